@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+// Copies the embedded item stored under key out of PackageStream to target + "~", then copies
+// it to target (plain item) or unpacks it into destFolder, or WorkFolder when that is empty.
+void ExtractEmbeddedItem(const std::string& key, const std::string& target,
+                         const std::string& destFolder);
+// Unpacks every member of the ZIP file into destFolder (WorkFolder when empty).
+void ExtractArchive(const std::string& zipPath, const std::string& destFolder);
+// Puts the MPEG library into SystemFolder before music starts (package mode only).
+void EnsureMpegLibrary();

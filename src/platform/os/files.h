@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Files and folders. Paths are 8-bit strings in the system code page; folder strings that the
+// domain builds end with PathDelim().
+namespace os {
+
+// '\\' on Windows, '/' on POSIX.
+char PathDelim();
+
+bool FileExists(const std::string& path);       // a file, not a folder
+bool DirectoryExists(const std::string& path);  // a folder (a trailing delimiter is allowed)
+bool IsSymlink(const std::string& path);
+// Creates the folder and every missing parent; true when it exists afterwards.
+bool ForceDirectories(const std::string& path);
+bool DeleteFile(const std::string& path);
+// Clears read-only, hidden, system and archive: afterwards the file can be written and deleted.
+bool ClearFileAttributes(const std::string& path);
+bool SetReadOnly(const std::string& path);
+// Copies, replacing an existing target.
+bool CopyFile(const std::string& from, const std::string& to);
+// Renames over an existing target in one step (the atomic half of a safe save).
+bool ReplaceFile(const std::string& from, const std::string& to);
+std::int64_t FileSize(const std::string& path);  // -1 when missing
+
+struct DirEntry {
+  std::string Name;
+  bool IsDirectory = false;
+};
+// Every entry of the folder in the order the file system gives them, without "." and "..";
+// hidden and system entries included; links are reported as files and never followed.
+std::vector<DirEntry> ListDirectory(const std::string& folder);
+
+// Reads the whole file; false when it cannot be read.
+bool ReadFileBytes(const std::string& path, std::string& bytes);
+// Creates or replaces the file with exactly these bytes.
+bool WriteFileBytes(const std::string& path, const std::string& bytes);
+// Writes to a temporary file beside the target, then renames it over the target.
+bool WriteFileAtomic(const std::string& path, const std::string& bytes);
+
+// A file opened for reading that others may read and write meanwhile.
+class ReadStream {
+ public:
+  virtual ~ReadStream() = default;
+  virtual std::int64_t Size() = 0;
+  virtual bool Seek(std::int64_t offset) = 0;
+  // Reads up to count bytes; returns the number read (0 at the end or on failure).
+  virtual std::size_t Read(void* buffer, std::size_t count) = 0;
+};
+std::unique_ptr<ReadStream> OpenReadStream(const std::string& path);
+
+// A file created (or truncated) for writing.
+class WriteStream {
+ public:
+  virtual ~WriteStream() = default;
+  virtual bool Write(const void* data, std::size_t count) = 0;
+  virtual bool Close() = 0;
+};
+std::unique_ptr<WriteStream> CreateWriteStream(const std::string& path);
+
+}  // namespace os

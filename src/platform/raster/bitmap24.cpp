@@ -1,0 +1,55 @@
+#include "platform/raster/bitmap24.h"
+
+#include <algorithm>
+
+namespace raster {
+
+Bitmap24::Bitmap24(int width, int height) { SetSize(width, height); }
+
+void Bitmap24::SetSize(int width, int height) {
+  width_ = std::max(width, 0);
+  height_ = std::max(height, 0);
+  pitch_ = (width_ * 3 + 3) & ~3;
+  data_.assign(static_cast<std::size_t>(pitch_) * height_, 0);
+}
+
+void Bitmap24::FillRect(const Rect& rect, Color color) {
+  Rect r = rect.Intersected(BoundsRect());
+  if (r.IsEmpty()) return;
+  const std::uint8_t b = BlueOf(color), g = GreenOf(color), red = RedOf(color);
+  for (int y = r.Top; y < r.Bottom; ++y) {
+    std::uint8_t* p = Scanline(y) + r.Left * 3;
+    for (int x = r.Left; x < r.Right; ++x) {
+      *p++ = b;
+      *p++ = g;
+      *p++ = red;
+    }
+  }
+}
+
+Color Bitmap24::Pixel(int x, int y) const {
+  const std::uint8_t* p = Scanline(y) + x * 3;
+  return static_cast<Color>(p[2]) | (static_cast<Color>(p[1]) << 8) |
+         (static_cast<Color>(p[0]) << 16);
+}
+
+void StretchCopy(Bitmap24& dst, const Rect& dstRect, const Bitmap24& src, const Rect& srcRect) {
+  const int dw = dstRect.Width(), dh = dstRect.Height();
+  const int sw = srcRect.Width(), sh = srcRect.Height();
+  if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
+  const Rect clip = dstRect.Intersected(dst.BoundsRect());
+  for (int y = clip.Top; y < clip.Bottom; ++y) {
+    const int sy = srcRect.Top + static_cast<int>(static_cast<long long>(y - dstRect.Top) * sh / dh);
+    if (sy < 0 || sy >= src.Height()) continue;
+    const std::uint8_t* srow = src.Scanline(sy);
+    std::uint8_t* drow = dst.Scanline(y);
+    for (int x = clip.Left; x < clip.Right; ++x) {
+      const int sx =
+          srcRect.Left + static_cast<int>(static_cast<long long>(x - dstRect.Left) * sw / dw);
+      if (sx < 0 || sx >= src.Width()) continue;
+      std::copy_n(srow + sx * 3, 3, drow + x * 3);
+    }
+  }
+}
+
+}  // namespace raster

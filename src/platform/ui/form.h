@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/raster/bitmap24.h"
+#include "platform/ui/message.h"
+
+namespace ui {
+
+struct FormNative;  // backend state
+
+// A window with the handlers a form of a window class library has. All painting goes through
+// Surface(), a 24-bit bitmap of the client area that the backend shows on screen, so every
+// target draws the same pixels.
+class Form {
+ public:
+  Form();
+  virtual ~Form();
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+
+  // Makes the native window (hidden) and calls OnCreate. With a parent it becomes a child
+  // window of that foreign window, filling its client area.
+  void Create(WindowHandle parent = 0);
+  // Shows the window; OnShow runs before the first showing.
+  void Show();
+  void Hide();
+  // Calls OnClose, hides and destroys the window; closing the main form ends the loop.
+  void Close();
+  bool Visible() const;
+  bool Created() const;
+  WindowHandle Handle() const;
+
+  void SetColor(raster::Color color);
+  raster::Color Color() const;
+  void SetBorderless(bool borderless);
+  void SetBounds(const raster::Rect& bounds);  // screen coordinates
+  void Maximize();                             // covers the primary monitor
+  raster::Rect BoundsRect() const;
+  raster::Rect ClientRect() const;  // (0, 0, width, height)
+  bool SetTopmost(bool topmost);
+  void BringToFront();
+
+  void Invalidate();
+  void Invalidate(const raster::Rect& area);
+  // Paints the invalid area now.
+  void Update();
+  // What the window shows: the client area's pixels.
+  const raster::Bitmap24& Surface() const;
+
+  FormNative* Native() const { return native_.get(); }
+
+ protected:
+  virtual void OnCreate() {}
+  virtual void OnShow() {}
+  virtual void OnClose() {}
+  // Draws the area into the surface; the default fills it with Color().
+  virtual void OnPaint(raster::Bitmap24& surface, const raster::Rect& area);
+
+ private:
+  friend struct FormNative;
+  std::unique_ptr<FormNative> native_;
+};
+
+}  // namespace ui
