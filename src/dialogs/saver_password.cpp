@@ -1,0 +1,9 @@
+#include "dialogs/saver_password.h"
+
+#include "startup/startup_state.h"
+
+bool VerifySaverPassword(ui::WindowHandle) {
+  // A saver running inside another window (preview, password change) never ends on input.
+  // The system's password check itself is not wired in yet, so the show may always end.
+  return HostWindow == 0;
+}

@@ -1,0 +1,148 @@
+#include "show/fullscreen_form.h"
+
+#include "dialogs/saver_password.h"
+#include "platform/ui/application.h"
+#include "platform/ui/screen.h"
+#include "settings/saver_setting.h"
+#include "show/multi_screen_form.h"
+#include "startup/startup_state.h"
+#include "util/random.h"
+#include "util/windows.h"
+
+int MouseMoveCount = MouseMoveAllowance;
+
+namespace {
+
+constexpr unsigned MouseTimerIntervalMs = 3000;
+constexpr raster::Color Black = 0;
+
+// Runs one step of the close sequence; a failure ends nothing but that step's successors.
+template <typename Step>
+bool TryStep(Step step) {
+  try {
+    step();
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace
+
+void SetScreenSaverRunning(bool stop, bool cursor) {
+  if (stop || HostWindow != 0) {
+    ui::SetScreenSaverRunning(false);
+    if (cursor) ui::ShowCursor(true);
+  } else {
+    ui::SetScreenSaverRunning(true);
+    if (cursor) ui::ShowCursor(false);
+  }
+}
+
+TFullscreenForm::TFullscreenForm() {
+  SetColor(Black);
+  MouseTimer.SetInterval(MouseTimerIntervalMs);
+  MouseTimer.OnTimer = [this] { MouseTimerTimer(); };
+  MouseTimer.SetEnabled(true);
+}
+
+TFullscreenForm::~TFullscreenForm() {
+  ui::Application::Instance().SetMessageHook(nullptr);
+  if (ShowWindow == this) ShowWindow = nullptr;
+}
+
+void TFullscreenForm::FormCreate() {
+  Randomize();
+  MouseMoveCount = MouseMoveAllowance;
+}
+
+int TFullscreenForm::TotalMonitorWidth() {
+  int width = 0;
+  for (const raster::Rect& monitor : ui::Monitors()) width += monitor.Width();
+  return width;
+}
+
+void TFullscreenForm::FormShow() {
+  ui::Application& app = ui::Application::Instance();
+  app.SetMessageHook([this](ui::Message& message, bool& handled) {
+    ApplicationEvents1Message(message, handled);
+  });
+  app.HideTaskbarWindow();
+  SetScreenSaverRunning(false, !SaverSetting.ShowCursor);
+
+  const std::vector<raster::Rect> monitors = ui::Monitors();
+  SetBorderless(true);
+  if (monitors.size() <= 1 || SaverSetting.ImageSameMonitor) {
+    Maximize();
+    if (monitors.size() > 1) {
+      ShowWindow = this;
+      CreateCoverWindows();
+    }
+  } else {
+    // Monitors side by side from (0, 0): one window spans them all.
+    SetBounds({0, 0, TotalMonitorWidth(), monitors.front().Height()});
+  }
+  SetTopmost(Handle(), true);
+  Invalidate();
+}
+
+bool TFullscreenForm::NoExitConditionSet() {
+  return !SaverSetting.MouseMove && !SaverSetting.MousePress && !SaverSetting.KeyboardPress &&
+         !SaverSetting.OnlyEscKeyExit;
+}
+
+void TFullscreenForm::ApplicationEvents1Message(ui::Message& message, bool& handled) {
+  if (!Visible()) return;
+  const TSaverSetting& s = SaverSetting;
+  const bool mouseIgnored = s.ShowCursor || s.OnlyEscKeyExit;
+  switch (message.Kind) {
+    case ui::MessageKind::KeyDown:
+    case ui::MessageKind::SysKeyDown:
+      if (s.OnlyEscKeyExit) {
+        if (message.KeyCode == ui::KeyEscape) TryExit();
+      } else if (s.ShowCursor || s.KeyboardPress || NoExitConditionSet()) {
+        TryExit();
+      }
+      break;
+    case ui::MessageKind::SysCommandScreenSave:
+      handled = true;
+      break;
+    case ui::MessageKind::MouseMove:
+      if (mouseIgnored || !s.MouseMove) break;
+      if (MouseMoveCount > 0) {
+        --MouseMoveCount;
+      } else {
+        TryExit();
+      }
+      break;
+    case ui::MessageKind::LButtonDown:
+    case ui::MessageKind::RButtonDown:
+      if (mouseIgnored || !s.MousePress) break;
+      TryExit();
+      handled = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void TFullscreenForm::MouseTimerTimer() { MouseMoveCount = MouseMoveAllowance; }
+
+void TFullscreenForm::TryExit() {
+  SetTopmost(Handle(), false);
+  ui::ShowCursor(true);
+  if (VerifySaverPassword(Handle())) {
+    Close();
+  } else {
+    SetTopmost(Handle(), true);
+  }
+  if (!SaverSetting.ShowCursor) ui::ShowCursor(false);
+  MouseMoveCount = MouseMoveAllowance;
+}
+
+void TFullscreenForm::FormClose() {
+  TryStep([] { SetScreenSaverRunning(true, true); }) && TryStep([this] { Hide(); }) &&
+      TryStep([] { FreeCoverWindows(); });
+  ShowWindow = nullptr;
+  MouseTimer.SetEnabled(false);
+}

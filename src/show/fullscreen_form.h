@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/form.h"
+#include "platform/ui/message.h"
+#include "platform/ui/timer.h"
+
+// Remaining mouse-move messages tolerated before a move counts as an exit request.
+extern int MouseMoveCount;
+constexpr int MouseMoveAllowance = 20;
+
+// The window of the running screen saver: covers the screen, hides the cursor and ends the
+// show on the configured exit conditions.
+class TFullscreenForm : public ui::Form {
+ public:
+  TFullscreenForm();
+  ~TFullscreenForm() override;
+
+  void ApplicationEvents1Message(ui::Message& message, bool& handled);
+  void MouseTimerTimer();
+  void TryExit();
+  static bool NoExitConditionSet();
+  static int TotalMonitorWidth();
+
+ protected:
+  void OnCreate() override { FormCreate(); }
+  void OnShow() override { FormShow(); }
+  void OnClose() override { FormClose(); }
+
+ private:
+  void FormCreate();
+  void FormShow();
+  void FormClose();
+
+  ui::Timer MouseTimer;
+};
+
+// Start: tells the system a saver runs and, with cursor, hides it one step. Stop, or any call
+// while running inside a host window: the reverse, showing the cursor one step.
+void SetScreenSaverRunning(bool stop, bool cursor);

@@ -1,0 +1,45 @@
+#include "startup/dispatch.h"
+
+#include <memory>
+
+#include "package/package.h"
+#include "platform/ui/application.h"
+#include "platform/ui/screen.h"
+#include "show/fullscreen_form.h"
+#include "startup/startup_state.h"
+
+namespace {
+
+constexpr std::int32_t ShowMode = 3;
+constexpr std::int32_t PasswordMode = 5;
+
+void RunShow() {
+  ui::Application& app = ui::Application::Instance();
+  if (!app.Available()) return;
+  auto form = std::make_unique<TFullscreenForm>();
+  form->Create();
+  app.SetMainForm(form.get());
+  form->Show();
+  app.Run();
+  app.SetMainForm(nullptr);
+}
+
+}  // namespace
+
+void DispatchRole() {
+  if (DirectRun) {
+    RunShow();
+    return;
+  }
+  // The password change runs without a window; it is not available on this build yet, so
+  // the request ends here as it would with the system's dialog missing.
+  if (RunMode == PasswordMode && HostWindow != 0) return;
+
+  ui::Application& app = ui::Application::Instance();
+  if (!app.Available()) return;
+  app.Initialize();
+  // The settings dialog and the preview are separate roles still to come; their requests
+  // end without a window, as a role with no window does.
+  if (RunMode == ShowMode) RunShow();
+  if (RunMode == ShowMode && PreviousForeground != 0) ui::SetForegroundWindow(PreviousForeground);
+}

@@ -1,0 +1,34 @@
+// The saver's entry: every screen-saver role in one program.
+#include <memory>
+
+#include "package/package.h"
+#include "platform/os/system.h"
+#include "startup/command_line.h"
+#include "startup/dispatch.h"
+#include "startup/load_saver.h"
+#include "util/work_folder.h"
+
+namespace {
+
+constexpr char SingleInstanceMutex[] = "vandrisoftscreensaverimage";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  os::SetArguments(argc, argv);
+  PrepareWorkFolder();
+
+  bool alreadyRunning = false;
+  std::unique_ptr<os::NamedMutex> mutex = os::CreateNamedMutex(SingleInstanceMutex, alreadyRunning);
+  // A second instance ends at once and leaves the shared working folder to the running one,
+  // whose unpacked settings and media live there.
+  if (alreadyRunning) return 0;
+
+  ParseCommandLine();
+  OpenPackage();
+  LoadSaver();
+  DispatchRole();
+
+  CleanWorkFolder();
+  return 0;
+}
