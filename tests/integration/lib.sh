@@ -1,0 +1,78 @@
+# Shared by the integration scripts: a private X display, a private user environment, and
+# small waits that never hang.
+set -euo pipefail
+
+BUILD_DIR=$(cd "${1:?build folder}" && pwd)
+SCRATCH=$(mktemp -d)
+XVFB_PID=""
+
+cleanup() {
+  local pids
+  pids=$(jobs -p || true)
+  [ -n "$pids" ] && kill $pids 2>/dev/null || true
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+  rm -rf "$SCRATCH"
+}
+trap cleanup EXIT
+
+# A private user: the saver's working folder, registry and locks go here.
+export HOME="$SCRATCH/home" TMPDIR="$SCRATCH/tmp" XDG_RUNTIME_DIR="$SCRATCH/run"
+export XDG_CONFIG_HOME="$SCRATCH/home/.config" XDG_DATA_HOME="$SCRATCH/home/.local/share"
+mkdir -p "$HOME" "$TMPDIR" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+SCREEN_W=1280
+SCREEN_H=800
+
+start_display() {
+  exec 5< <(Xvfb -displayfd 1 -screen 0 ${SCREEN_W}x${SCREEN_H}x24 -nolisten tcp 2>/dev/null & echo "pid $!"; wait)
+  local line number=""
+  while read -r -t 20 line <&5; do
+    case "$line" in
+      pid*) XVFB_PID=${line#pid } ;;
+      *) number=$line; break ;;
+    esac
+  done
+  [ -n "$number" ] || fail "Xvfb did not start"
+  export DISPLAY=":$number"
+  # A white root makes a window that covers it plain to see.
+  xsetroot -solid white
+}
+
+PASSED=0
+FAILED=0
+pass() { PASSED=$((PASSED + 1)); echo "ok: $*"; }
+fail() { FAILED=$((FAILED + 1)); echo "FAILED: $*"; }
+finish() {
+  echo "$PASSED passed, $FAILED failed"
+  [ "$FAILED" -eq 0 ]
+}
+
+# wait_until SECONDS COMMAND...: true as soon as the command succeeds.
+wait_until() {
+  local limit=$1; shift
+  local end=$((SECONDS + limit))
+  while [ $SECONDS -lt $end ]; do
+    "$@" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+running() { kill -0 "$1" 2>/dev/null; }
+stopped() { ! kill -0 "$1" 2>/dev/null; }
+
+# Mean brightness (0..1) of the whole screen.
+screen_mean() {
+  import -window root -colorspace Gray -format '%[fx:mean]' info: 2>/dev/null
+}
+screen_black() { [ "$(screen_mean)" = "0" ]; }
+
+# Starts a copy of the runtime named NAME in its own folder; sets SAVER_PID.
+start_saver() {
+  local name=$1; shift
+  mkdir -p "$SCRATCH/savers"
+  cp "$BUILD_DIR/vandrisaver" "$SCRATCH/savers/$name"
+  "$SCRATCH/savers/$name" "$@" &
+  SAVER_PID=$!
+}

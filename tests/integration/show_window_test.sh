@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The show as a user meets it: a real X display, real input from another X client.
+source "$(dirname "$0")/lib.sh"
+start_display
+
+# A key ends the show within a second, and the screen was covered in black meanwhile.
+start_saver Sunset.scr /s
+if wait_until 10 screen_black; then pass "the show covers the screen in black"; else fail "screen not covered"; fi
+sleep 0.3
+xdotool key a
+if wait_until 1 stopped "$SAVER_PID"; then pass "a key ends the show within a second"; else fail "key did not end the show"; fi
+wait "$SAVER_PID" && pass "the show exits with code 0" || fail "show exit code $?"
+if wait_until 5 bash -c '[ "$(import -window root -colorspace Gray -format "%[fx:mean]" info:)" = 1 ]'; then
+  pass "the screen is uncovered after the show"
+else
+  fail "screen still covered after the show"
+fi
+
+# Mouse moves: twenty are tolerated, the twenty-first ends the show; a middle click never does.
+# Moves go out in one burst: the allowance is renewed every three seconds, and a burst is far
+# shorter than that.
+moves() {  # moves COUNT: one xdotool call moving the pointer COUNT times
+  local args=() i
+  for i in $(seq 1 "$1"); do args+=(mousemove $((100 + i * 5 + RANDOM % 3)) $((100 + i * 3))); done
+  xdotool "${args[@]}"
+}
+mkdir -p "$SCRATCH/savers"
+printf '[Set]\r\nMouseMove=1\r\n' > "$SCRATCH/savers/Mover.002"
+start_saver Mover.scr /s
+wait_until 10 screen_black || fail "mover: screen not covered"
+sleep 0.3
+
+# A second instance started meanwhile ends at once with code 0 and leaves the first alone.
+started=$SECONDS
+if "$SCRATCH/savers/Sunset.scr" /s; then pass "second instance exits with code 0"; else fail "second instance exit code $?"; fi
+[ $((SECONDS - started)) -le 2 ] && pass "second instance ends at once" || fail "second instance lingered"
+running "$SAVER_PID" && pass "first instance still runs" || fail "first instance gone"
+
+xdotool click 2
+moves 20
+sleep 0.5
+if running "$SAVER_PID"; then pass "twenty mouse moves and a middle click leave the show running"; else fail "show ended early"; fi
+kill "$SAVER_PID"; wait "$SAVER_PID" 2>/dev/null || true
+
+start_saver Mover.scr /s
+wait_until 10 screen_black || fail "mover: screen not covered"
+sleep 0.3
+moves 21
+# Should the renewal fall inside the burst, the next burst of 21 must end it.
+wait_until 1 stopped "$SAVER_PID" || moves 21
+if wait_until 2 stopped "$SAVER_PID"; then pass "the twenty-first move ends the show"; else fail "21 moves did not end the show"; fi
+
+# The working folder is left empty of files after a normal end.
+work=$(find "$XDG_RUNTIME_DIR" -maxdepth 1 -name 'Vandri*' -type d | head -n 1)
+if [ -n "$work" ] && [ -d "$work/tmp" ] && [ -z "$(find "$work" -type f)" ]; then
+  pass "working folder exists and holds no files"
+else
+  fail "working folder state: $(find "$XDG_RUNTIME_DIR" | tr '\n' ' ')"
+fi
+
+finish

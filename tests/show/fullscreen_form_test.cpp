@@ -1,0 +1,154 @@
+#include "show/fullscreen_form.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/ui/application.h"
+#include "platform/ui/screen.h"
+#include "settings/saver_setting.h"
+#include "startup/startup_state.h"
+
+namespace {
+
+using ui::MessageKind;
+
+struct ExitSettings {
+  bool MouseMove = false;
+  bool MousePress = true;
+  bool KeyboardPress = true;
+  bool ShowCursor = false;
+  bool OnlyEscKeyExit = false;
+};
+
+struct ExitCase {
+  const char* Name;
+  ExitSettings Settings;
+  MessageKind Kind;
+  int KeyCode;
+  bool Ends;
+  bool Handled;
+};
+
+class FullscreenFormTest : public ::testing::TestWithParam<ExitCase> {
+ protected:
+  void SetUp() override {
+    if (std::getenv("DISPLAY") == nullptr || !ui::Application::Instance().Available()) {
+      GTEST_SKIP() << "needs a display";
+    }
+    saved_ = SaverSetting;
+    HostWindow = 0;
+  }
+  void TearDown() override { SaverSetting = saved_; }
+
+  static void Apply(const ExitSettings& s) {
+    SaverSetting.MouseMove = s.MouseMove;
+    SaverSetting.MousePress = s.MousePress;
+    SaverSetting.KeyboardPress = s.KeyboardPress;
+    SaverSetting.ShowCursor = s.ShowCursor;
+    SaverSetting.OnlyEscKeyExit = s.OnlyEscKeyExit;
+  }
+
+  TSaverSetting saved_;
+};
+
+TEST_P(FullscreenFormTest, ExitConditions) {
+  const ExitCase& c = GetParam();
+  Apply(c.Settings);
+  TFullscreenForm form;
+  form.Create();
+  form.Show();
+  ASSERT_TRUE(form.Visible());
+  ui::Message message{c.Kind, c.KeyCode, 5, 5, form.Handle()};
+  bool handled = false;
+  form.ApplicationEvents1Message(message, handled);
+  EXPECT_EQ(!form.Visible(), c.Ends) << c.Name;
+  EXPECT_EQ(handled, c.Handled) << c.Name;
+  if (form.Visible()) form.Close();
+}
+
+constexpr ExitSettings Defaults{};
+constexpr ExitSettings EscOnly{true, true, true, false, true};
+constexpr ExitSettings CursorShown{true, true, false, true, false};
+constexpr ExitSettings Nothing{false, false, false, false, false};
+constexpr ExitSettings KeysOff{false, true, false, false, false};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FullscreenFormTest,
+    ::testing::Values(
+        ExitCase{"key ends", Defaults, MessageKind::KeyDown, 'A', true, false},
+        ExitCase{"sys key ends", Defaults, MessageKind::SysKeyDown, 18, true, false},
+        ExitCase{"left click ends, handled", Defaults, MessageKind::LButtonDown, 0, true, true},
+        ExitCase{"right click ends, handled", Defaults, MessageKind::RButtonDown, 0, true, true},
+        ExitCase{"middle click ignored", Defaults, MessageKind::MButtonDown, 0, false, false},
+        ExitCase{"move ignored by default", Defaults, MessageKind::MouseMove, 0, false, false},
+        ExitCase{"saver request swallowed", Defaults, MessageKind::SysCommandScreenSave, 0, false,
+                 true},
+        ExitCase{"esc only: other key stays", EscOnly, MessageKind::KeyDown, 'A', false, false},
+        ExitCase{"esc only: click stays", EscOnly, MessageKind::LButtonDown, 0, false, false},
+        ExitCase{"esc only: escape ends", EscOnly, MessageKind::KeyDown, 27, true, false},
+        ExitCase{"cursor shown: click stays", CursorShown, MessageKind::LButtonDown, 0, false,
+                 false},
+        ExitCase{"cursor shown: key ends", CursorShown, MessageKind::KeyDown, 'A', true, false},
+        ExitCase{"no condition: key ends", Nothing, MessageKind::KeyDown, 'A', true, false},
+        ExitCase{"keys off: key stays", KeysOff, MessageKind::KeyDown, 'A', false, false},
+        ExitCase{"keys off: click ends", KeysOff, MessageKind::RButtonDown, 0, true, true}));
+
+TEST_F(FullscreenFormTest, TwentyMovesAreToleratedTheTwentyFirstEnds) {
+  SaverSetting.MouseMove = true;
+  TFullscreenForm form;
+  form.Create();
+  form.Show();
+  for (int i = 0; i < MouseMoveAllowance; ++i) {
+    ui::Message move{MessageKind::MouseMove, 0, i, i, form.Handle()};
+    bool handled = false;
+    form.ApplicationEvents1Message(move, handled);
+  }
+  EXPECT_TRUE(form.Visible());
+  form.MouseTimerTimer();  // a new period: the allowance starts again
+  for (int i = 0; i < MouseMoveAllowance; ++i) {
+    ui::Message move{MessageKind::MouseMove, 0, i, i, form.Handle()};
+    bool handled = false;
+    form.ApplicationEvents1Message(move, handled);
+  }
+  EXPECT_TRUE(form.Visible());
+  ui::Message move{MessageKind::MouseMove, 0, 1, 1, form.Handle()};
+  bool handled = false;
+  form.ApplicationEvents1Message(move, handled);
+  EXPECT_FALSE(form.Visible());
+}
+
+int CursorCount() {
+  const int count = ui::ShowCursor(true) - 1;
+  ui::ShowCursor(false);
+  return count;
+}
+
+TEST_F(FullscreenFormTest, CoversThePrimaryMonitorAndBalancesTheCursor) {
+  const int before = CursorCount();
+  TFullscreenForm form;
+  form.Create();
+  form.Show();
+  EXPECT_EQ(form.BoundsRect(), ui::Monitors().front());
+  EXPECT_TRUE(ui::ScreenSaverRunning());
+  EXPECT_EQ(CursorCount(), before - 1);
+  form.TryExit();
+  EXPECT_FALSE(form.Visible());
+  EXPECT_FALSE(ui::ScreenSaverRunning());
+  EXPECT_EQ(CursorCount(), before);
+}
+
+TEST_F(FullscreenFormTest, InsideAHostWindowInputNeverEndsTheShow) {
+  HostWindow = 1234;
+  TFullscreenForm form;
+  form.Create();
+  form.Show();
+  ui::Message key{MessageKind::KeyDown, 'A', 0, 0, form.Handle()};
+  bool handled = false;
+  form.ApplicationEvents1Message(key, handled);
+  EXPECT_TRUE(form.Visible());
+  HostWindow = 0;
+  form.Close();
+}
+
+}  // namespace
