@@ -1,6 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "package/zip_reader.h"
+
+// The one ZIP reader of the process, created on first use.
+extern std::unique_ptr<TArchiveReader> ArchiveReader;
 
 // Copies the embedded item stored under key out of PackageStream to target + "~", then copies
 // it to target (plain item) or unpacks it into destFolder, or WorkFolder when that is empty.

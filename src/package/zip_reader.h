@@ -14,6 +14,8 @@ class TArchiveReader {
     std::uint64_t CompressedSize = 0;
     std::uint64_t Size = 0;
     std::uint16_t Method = 0;
+    std::uint16_t Flags = 0;
+    std::uint64_t LocalHeaderOffset = 0;
   };
 
   // The central directory of the ZIP file; false when it is not a readable archive.
