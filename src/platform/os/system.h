@@ -20,6 +20,10 @@ std::string WorkFolderPath();
 // Creates the folder (and its parents) private to this user and checks that it is safe to use:
 // not a link, owned by this user, not writable by others. False when it cannot be used.
 bool PreparePrivateFolder(const std::string& path);
+// A new, empty folder private to this user and this run, ending with PathDelim(); used instead
+// of the shared working folder when that one is refused. When none can be made, a path under
+// which nothing can ever be created, so that later writes fail instead of landing elsewhere.
+std::string CreateUniquePrivateFolder();
 // The system folder, ending with PathDelim(). POSIX: a per-user library folder.
 std::string SystemFolderPath();
 

@@ -1,0 +1,67 @@
+#include "platform/os/system.h"
+
+#include <dlfcn.h>
+#include <stdlib.h>
+#include <time.h>
+
+#include <cerrno>
+#include <climits>
+
+namespace os {
+
+namespace {
+
+std::vector<std::string>& StoredArguments() {
+  static std::vector<std::string> arguments;
+  return arguments;
+}
+
+class DlLibrary : public DynamicLibrary {
+ public:
+  explicit DlLibrary(void* handle) : handle_(handle) {}
+  ~DlLibrary() override { ::dlclose(handle_); }
+  void* Symbol(const std::string& name) override { return ::dlsym(handle_, name.c_str()); }
+
+ private:
+  void* handle_;
+};
+
+}  // namespace
+
+std::string ProgramPath() {
+  char resolved[PATH_MAX];
+  return ::realpath("/proc/self/exe", resolved) != nullptr ? std::string(resolved) : "";
+}
+
+void SetArguments(int argc, char** argv) {
+  StoredArguments().assign(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+}
+
+const std::vector<std::string>& Arguments() { return StoredArguments(); }
+
+// Long names are native here: there is no short form to translate.
+std::string ShellDisplayName(const std::string& path) { return path; }
+
+std::uint32_t TickCount() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  auto milliseconds = static_cast<std::uint64_t>(now.tv_sec) * 1000u +
+                      static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
+  return static_cast<std::uint32_t>(milliseconds);
+}
+
+void Sleep(std::uint32_t milliseconds) {
+  timespec remaining{static_cast<time_t>(milliseconds / 1000),
+                     static_cast<long>(milliseconds % 1000) * 1000000L};
+  while (::nanosleep(&remaining, &remaining) != 0 && errno == EINTR) {
+  }
+}
+
+std::unique_ptr<DynamicLibrary> LoadDynamicLibrary(const std::string& path) {
+  if (path.empty()) return nullptr;
+  void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) return nullptr;
+  return std::make_unique<DlLibrary>(handle);
+}
+
+}  // namespace os
