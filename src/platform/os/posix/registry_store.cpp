@@ -1,0 +1,184 @@
+#include "platform/os/posix/registry_store.h"
+
+#include <cstdlib>
+
+namespace os::posix {
+
+namespace {
+
+char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool SameName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
+  }
+  return true;
+}
+
+std::string Escape(const std::string& text) {
+  static const char hex[] = "0123456789ABCDEF";
+  std::string result;
+  for (unsigned char c : text) {
+    if (c < 0x20 || c == 0x7f || c == '\\' || c == '=' || c == '[' || c == ']') {
+      result += '\\';
+      result += hex[c >> 4];
+      result += hex[c & 15];
+    } else {
+      result += static_cast<char>(c);
+    }
+  }
+  return result;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+bool Unescape(const std::string& text, std::string& result) {
+  result.clear();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\') {
+      result += text[i];
+      continue;
+    }
+    if (i + 2 >= text.size()) return false;
+    int high = HexDigit(text[i + 1]);
+    int low = HexDigit(text[i + 2]);
+    if (high < 0 || low < 0) return false;
+    result += static_cast<char>(high * 16 + low);
+    i += 2;
+  }
+  return true;
+}
+
+bool ParseDword(const std::string& text, std::uint32_t& value) {
+  if (text.empty() || text.size() > 10) return false;
+  std::uint64_t number = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    number = number * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  if (number > 0xFFFFFFFFull) return false;
+  value = static_cast<std::uint32_t>(number);
+  return true;
+}
+
+bool ParseValueLine(const std::string& line, RegistryValue& value) {
+  if (line.size() < 3 || line[1] != ' ') return false;
+  std::size_t equals = line.find('=', 2);
+  if (equals == std::string::npos || !Unescape(line.substr(2, equals - 2), value.Name)) {
+    return false;
+  }
+  std::string data = line.substr(equals + 1);
+  if (line[0] == 'd') {
+    value.Type = RegistryValueType::Dword;
+    return ParseDword(data, value.Dword);
+  }
+  if (line[0] == 's') {
+    value.Type = RegistryValueType::String;
+    return Unescape(data, value.Text);
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string RegistryStore::NormalizeKeyPath(const std::string& path) {
+  std::size_t first = path.find_first_not_of('\\');
+  if (first == std::string::npos) return "";
+  std::size_t last = path.find_last_not_of('\\');
+  return path.substr(first, last - first + 1);
+}
+
+RegistryStore RegistryStore::Parse(const std::string& text) {
+  RegistryStore store;
+  RegistryKeyData* current = nullptr;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::string path;
+    if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+      current = Unescape(line.substr(1, line.size() - 2), path)
+                    ? &store.AddKey(NormalizeKeyPath(path))
+                    : nullptr;
+      continue;
+    }
+    RegistryValue value;
+    if (current != nullptr && ParseValueLine(line, value)) SetValue(*current, value);
+  }
+  return store;
+}
+
+std::string RegistryStore::Serialize() const {
+  std::string text;
+  for (const RegistryKeyData& key : keys_) {
+    text += "[" + Escape(key.Path) + "]\n";
+    for (const RegistryValue& value : key.Values) {
+      if (value.Type == RegistryValueType::Dword) {
+        text += "d " + Escape(value.Name) + "=" + std::to_string(value.Dword) + "\n";
+      } else if (value.Type == RegistryValueType::String) {
+        text += "s " + Escape(value.Name) + "=" + Escape(value.Text) + "\n";
+      }
+    }
+  }
+  return text;
+}
+
+bool RegistryStore::KeyExists(const std::string& path) const {
+  std::string wanted = NormalizeKeyPath(path);
+  if (wanted.empty()) return true;
+  for (const RegistryKeyData& key : keys_) {
+    if (SameName(key.Path, wanted)) return true;
+    if (key.Path.size() > wanted.size() && key.Path[wanted.size()] == '\\' &&
+        SameName(key.Path.substr(0, wanted.size()), wanted)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+const RegistryKeyData* RegistryStore::FindKey(const std::string& path) const {
+  std::string wanted = NormalizeKeyPath(path);
+  for (const RegistryKeyData& key : keys_) {
+    if (SameName(key.Path, wanted)) return &key;
+  }
+  return nullptr;
+}
+
+RegistryKeyData& RegistryStore::AddKey(const std::string& path) {
+  std::string wanted = NormalizeKeyPath(path);
+  for (RegistryKeyData& key : keys_) {
+    if (SameName(key.Path, wanted)) return key;
+  }
+  keys_.push_back({wanted, {}});
+  return keys_.back();
+}
+
+const RegistryValue* RegistryStore::FindValue(const RegistryKeyData& key, const std::string& name) {
+  for (const RegistryValue& value : key.Values) {
+    if (SameName(value.Name, name)) return &value;
+  }
+  return nullptr;
+}
+
+void RegistryStore::SetValue(RegistryKeyData& key, const RegistryValue& value) {
+  for (RegistryValue& existing : key.Values) {
+    if (SameName(existing.Name, value.Name)) {
+      std::string keptName = existing.Name;
+      existing = value;
+      existing.Name = keptName;
+      return;
+    }
+  }
+  key.Values.push_back(value);
+}
+
+}  // namespace os::posix
