@@ -1,0 +1,3 @@
+#include "music/player_choice.h"
+
+bool UseMciForMp3 = false;
