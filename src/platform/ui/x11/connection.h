@@ -1,0 +1,35 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include "platform/ui/x11/pixel_packing.h"
+
+namespace ui::x11 {
+
+// The one connection to the X server and what every window of ours shares: a 24-bit
+// TrueColor visual, its colormap and the atoms we use.
+struct Connection {
+  Display* display = nullptr;
+  int screen = 0;
+  Window root = 0;
+  Visual* visual = nullptr;
+  int depth = 0;
+  Colormap colormap = 0;
+  PixelPacker packer;
+  bool hasXFixes = false;
+  bool hasXinerama = false;
+
+  Atom wmProtocols = 0;
+  Atom wmDeleteWindow = 0;
+  Atom netWmState = 0;
+  Atom netWmStateAbove = 0;
+  Atom netWmStateSkipTaskbar = 0;
+  Atom netActiveWindow = 0;
+};
+
+// Opens the display named by DISPLAY; false (and nothing kept open) when there is none or it
+// offers no 24-bit TrueColor visual stored 32 bits per pixel.
+bool OpenConnection(Connection& connection);
+void CloseConnection(Connection& connection);
+
+}  // namespace ui::x11

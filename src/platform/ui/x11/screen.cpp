@@ -1,0 +1,91 @@
+#include "platform/ui/screen.h"
+
+#include <X11/extensions/Xfixes.h>
+#include <X11/extensions/Xinerama.h>
+
+#include "platform/ui/x11/form_native.h"
+#include "platform/ui/x11/ui_state.h"
+#include "platform/ui/x11/window_state.h"
+
+namespace ui {
+
+namespace {
+
+// Without a display, forms still have a size to draw into.
+constexpr raster::Rect HeadlessMonitor{0, 0, 640, 480};
+
+FormNative* OwnForm(WindowHandle window) {
+  for (FormNative* form : x11::State().forms) {
+    if (window != 0 && form->window == window) return form;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::vector<raster::Rect> Monitors() {
+  const x11::Connection& c = x11::Ui().connection;
+  if (c.display == nullptr) return {HeadlessMonitor};
+  std::vector<raster::Rect> monitors;
+  if (c.hasXinerama) {
+    int count = 0;
+    XineramaScreenInfo* screens = XineramaQueryScreens(c.display, &count);
+    for (int i = 0; i < count; ++i) {
+      const XineramaScreenInfo& s = screens[i];
+      monitors.push_back({s.x_org, s.y_org, s.x_org + s.width, s.y_org + s.height});
+    }
+    if (screens != nullptr) XFree(screens);
+  }
+  if (monitors.empty()) {
+    monitors.push_back(
+        {0, 0, DisplayWidth(c.display, c.screen), DisplayHeight(c.display, c.screen)});
+  }
+  return monitors;
+}
+
+int ShowCursor(bool show) {
+  x11::UiState& ui = x11::Ui();
+  const bool wasVisible = ui.cursorCount >= 0;
+  ui.cursorCount += show ? 1 : -1;
+  const bool visible = ui.cursorCount >= 0;
+  const x11::Connection& c = ui.connection;
+  if (visible != wasVisible && c.display != nullptr && c.hasXFixes) {
+    if (visible) {
+      XFixesShowCursor(c.display, c.root);
+    } else {
+      XFixesHideCursor(c.display, c.root);
+    }
+    XFlush(c.display);
+  }
+  return ui.cursorCount;
+}
+
+// X has no system-wide flag for this; the process keeps it.
+void SetScreenSaverRunning(bool running) { x11::Ui().saverRunning = running; }
+
+bool ScreenSaverRunning() { return x11::Ui().saverRunning; }
+
+WindowHandle ForegroundWindow() {
+  const x11::Connection& c = x11::Ui().connection;
+  if (c.display == nullptr) return 0;
+  return x11::ActiveWindow(c);
+}
+
+void SetForegroundWindow(WindowHandle window) {
+  const x11::Connection& c = x11::Ui().connection;
+  if (c.display == nullptr || window == 0) return;
+  x11::Activate(c, static_cast<Window>(window));
+}
+
+bool SetWindowTopmost(WindowHandle window, bool topmost) {
+  const x11::Connection& c = x11::Ui().connection;
+  if (c.display == nullptr) return false;
+  if (FormNative* form = OwnForm(window)) return form->owner->SetTopmost(topmost);
+  const Window w = static_cast<Window>(window);
+  if (!x11::SetNetWmState(c, w, c.netWmStateAbove, topmost)) return false;
+  if (topmost) XRaiseWindow(c.display, w);
+  XFlush(c.display);
+  return true;
+}
+
+}  // namespace ui
