@@ -1,0 +1,282 @@
+#include "platform/ui/form.h"
+
+#include "platform/ui/application.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/win32/window_thread.h"
+
+namespace ui {
+
+struct FormNative {
+  static constexpr char kClassName[] = "VandriForm";
+  static constexpr DWORD kFramedStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+  static constexpr DWORD kBorderlessStyle = WS_POPUP | WS_CLIPCHILDREN;
+  static constexpr DWORD kChildStyle = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+
+  Form* Owner = nullptr;
+  HWND Window = nullptr;
+  bool CreateAttempted = false;
+  bool Shown = false;
+  bool Closing = false;
+  bool Borderless = false;
+  raster::Color Color = 0;
+  raster::Rect Bounds{0, 0, 320, 240};
+  raster::Bitmap24 Surface;
+
+  static void RegisterClassOnce() {
+    static bool registered = [] {
+      WNDCLASSA windowClass{};
+      windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
+      windowClass.lpfnWndProc = WindowProc;
+      windowClass.hInstance = win32::Instance();
+      windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+      windowClass.lpszClassName = kClassName;
+      return RegisterClassA(&windowClass) != 0;
+    }();
+    (void)registered;
+  }
+
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+      auto* native =
+          static_cast<FormNative*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+      native->Window = window;
+      SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(native));
+    }
+    auto* native = reinterpret_cast<FormNative*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (!native) return DefWindowProcA(window, message, wParam, lParam);
+    // No exception may cross the window procedure back into the system.
+    try {
+      return native->Handle(message, wParam, lParam);
+    } catch (...) {
+      return 0;
+    }
+  }
+
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND window = Window;
+    switch (message) {
+      case WM_ERASEBKGND:
+        return 1;
+      case WM_PAINT:
+        Paint();
+        return 0;
+      case WM_SIZE:
+        Surface.SetSize(LOWORD(lParam), HIWORD(lParam));
+        return 0;
+      case WM_CLOSE:
+        Owner->Close();
+        return 0;
+      case WM_SYSCOMMAND:
+        // The system sends its screen-saver request straight to the window procedure.
+        if ((wParam & 0xFFF0) == SC_SCREENSAVE &&
+            win32::HookSentMessage(window, message, wParam, lParam)) {
+          return 0;
+        }
+        break;
+      case WM_DESTROY:
+        // Destroyed from outside, as a preview is when its host window goes away.
+        if (!Closing) {
+          Closing = true;
+          Owner->OnClose();
+          Closing = false;
+        }
+        break;
+      case WM_NCDESTROY:
+        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+        Window = nullptr;
+        if (Application::Instance().MainForm() == Owner) Application::Instance().Terminate();
+        break;
+      default:
+        break;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+  }
+
+  void Paint() {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(Window, &paint);
+    raster::Rect area{paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right,
+                      paint.rcPaint.bottom};
+    area = area.Intersected(Surface.BoundsRect());
+    if (!area.IsEmpty()) {
+      Owner->OnPaint(Surface, area);
+      // The rows of the area alone, as a top-down DIB starting at its first row, so no
+      // convention about where a source row counts from comes into play.
+      BITMAPINFO info{};
+      info.bmiHeader.biSize = sizeof info.bmiHeader;
+      info.bmiHeader.biWidth = Surface.Width();
+      info.bmiHeader.biHeight = -area.Height();
+      info.bmiHeader.biPlanes = 1;
+      info.bmiHeader.biBitCount = 24;
+      info.bmiHeader.biCompression = BI_RGB;
+      SetDIBitsToDevice(dc, area.Left, area.Top, area.Width(), area.Height(), area.Left, 0, 0,
+                        area.Height(), Surface.Scanline(area.Top), &info, DIB_RGB_COLORS);
+    }
+    EndPaint(Window, &paint);
+  }
+
+  bool IsChild() const { return Window && (GetWindowLongPtrA(Window, GWL_STYLE) & WS_CHILD); }
+};
+
+Form::Form() : native_(std::make_unique<FormNative>()) { native_->Owner = this; }
+
+Form::~Form() {
+  Application& application = Application::Instance();
+  if (application.MainForm() == this) application.SetMainForm(nullptr);
+  if (native_->Window) {
+    // The derived form is gone already: the window must not call back into it.
+    HWND window = native_->Window;
+    SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+    native_->Window = nullptr;
+    DestroyWindow(window);
+  }
+}
+
+void Form::Create(WindowHandle parent) {
+  FormNative& n = *native_;
+  if (n.Window) return;
+  n.CreateAttempted = true;
+  FormNative::RegisterClassOnce();
+  HWND parentWindow = win32::ToHwnd(parent);
+  DWORD style;
+  raster::Rect bounds = n.Bounds;
+  HWND owner = nullptr;
+  if (parentWindow) {
+    style = FormNative::kChildStyle;
+    RECT client{};
+    if (!GetClientRect(parentWindow, &client)) return;
+    bounds = {0, 0, client.right, client.bottom};
+    n.Bounds = bounds;
+  } else {
+    style = n.Borderless ? FormNative::kBorderlessStyle : FormNative::kFramedStyle;
+    // Further forms belong to the main form, so they get no taskbar button of their own.
+    Form* mainForm = Application::Instance().MainForm();
+    if (mainForm && mainForm != this && mainForm->Created()) {
+      owner = win32::ToHwnd(mainForm->Handle());
+    }
+  }
+  CreateWindowExA(0, FormNative::kClassName, "", style, bounds.Left, bounds.Top, bounds.Width(),
+                  bounds.Height(), parentWindow ? parentWindow : owner, nullptr, win32::Instance(),
+                  &n);
+  if (!n.Window) return;
+  RECT client{};
+  GetClientRect(n.Window, &client);
+  n.Surface.SetSize(client.right, client.bottom);
+  OnCreate();
+}
+
+void Form::Show() {
+  FormNative& n = *native_;
+  if (!n.Window && !n.CreateAttempted) Create();
+  if (!n.Window) return;
+  if (!n.Shown) {
+    n.Shown = true;
+    OnShow();
+    if (!n.Window) return;
+  }
+  ShowWindow(n.Window, SW_SHOW);
+}
+
+void Form::Hide() {
+  if (native_->Window) ShowWindow(native_->Window, SW_HIDE);
+}
+
+void Form::Close() {
+  FormNative& n = *native_;
+  if (!n.Window || n.Closing) return;
+  n.Closing = true;
+  OnClose();
+  if (n.Window) {
+    ShowWindow(n.Window, SW_HIDE);
+    DestroyWindow(n.Window);
+  }
+  n.Closing = false;
+}
+
+bool Form::Visible() const {
+  return native_->Window && (GetWindowLongPtrA(native_->Window, GWL_STYLE) & WS_VISIBLE);
+}
+
+bool Form::Created() const { return native_->Window != nullptr; }
+
+WindowHandle Form::Handle() const { return win32::ToHandle(native_->Window); }
+
+void Form::SetColor(raster::Color color) {
+  native_->Color = color;
+  Invalidate();
+}
+
+raster::Color Form::Color() const { return native_->Color; }
+
+void Form::SetBorderless(bool borderless) {
+  FormNative& n = *native_;
+  n.Borderless = borderless;
+  if (!n.Window || n.IsChild()) return;
+  LONG_PTR style = GetWindowLongPtrA(n.Window, GWL_STYLE);
+  LONG_PTR visible = style & WS_VISIBLE;
+  style = (borderless ? FormNative::kBorderlessStyle : FormNative::kFramedStyle) | visible;
+  SetWindowLongPtrA(n.Window, GWL_STYLE, style);
+  SetWindowPos(n.Window, nullptr, 0, 0, 0, 0,
+               SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Form::SetBounds(const raster::Rect& bounds) {
+  FormNative& n = *native_;
+  n.Bounds = bounds;
+  if (!n.Window) return;
+  SetWindowPos(n.Window, nullptr, bounds.Left, bounds.Top, bounds.Width(), bounds.Height(),
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Form::Maximize() {
+  std::vector<raster::Rect> monitors = Monitors();
+  if (!monitors.empty()) SetBounds(monitors.front());
+}
+
+raster::Rect Form::BoundsRect() const {
+  FormNative& n = *native_;
+  if (!n.Window) return n.Bounds;
+  RECT rect{};
+  GetWindowRect(n.Window, &rect);
+  if (n.IsChild())
+    MapWindowPoints(nullptr, GetParent(n.Window), reinterpret_cast<POINT*>(&rect), 2);
+  return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
+raster::Rect Form::ClientRect() const {
+  FormNative& n = *native_;
+  if (!n.Window) return {0, 0, n.Bounds.Width(), n.Bounds.Height()};
+  RECT rect{};
+  GetClientRect(n.Window, &rect);
+  return {0, 0, rect.right, rect.bottom};
+}
+
+bool Form::SetTopmost(bool topmost) { return SetWindowTopmost(Handle(), topmost); }
+
+void Form::BringToFront() {
+  if (native_->Window) {
+    SetWindowPos(native_->Window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+}
+
+void Form::Invalidate() {
+  if (native_->Window) InvalidateRect(native_->Window, nullptr, FALSE);
+}
+
+void Form::Invalidate(const raster::Rect& area) {
+  if (!native_->Window) return;
+  RECT rect{area.Left, area.Top, area.Right, area.Bottom};
+  InvalidateRect(native_->Window, &rect, FALSE);
+}
+
+void Form::Update() {
+  if (native_->Window) UpdateWindow(native_->Window);
+}
+
+const raster::Bitmap24& Form::Surface() const { return native_->Surface; }
+
+void Form::OnPaint(raster::Bitmap24& surface, const raster::Rect& area) {
+  surface.FillRect(area, native_->Color);
+}
+
+}  // namespace ui
