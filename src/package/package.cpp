@@ -8,7 +8,13 @@
 #include "util/strings.h"
 #include "util/work_folder.h"
 
-const char PackageMarker[] = "#vandri#";
+const std::string& PackageMarker() {
+  static const std::string marker = [] {
+    std::string reversed = "#irdnav#";
+    return std::string(reversed.rbegin(), reversed.rend());
+  }();
+  return marker;
+}
 
 bool PackagePresent = false;
 bool DirectRun = false;

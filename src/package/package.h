@@ -7,7 +7,9 @@
 
 // Size of the package window at the end of a saver file (decimal, not 150 x 1024).
 constexpr std::int64_t PackageWindowSize = 150000;
-extern const char PackageMarker[];  // "#vandri#"
+// The 8 marker bytes that open a package header. Built at run time so that the runtime's own
+// file never carries them, or a saver without a package could mistake its own bytes for one.
+const std::string& PackageMarker();
 
 extern bool PackagePresent;
 extern bool DirectRun;

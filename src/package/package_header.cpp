@@ -4,7 +4,7 @@
 
 PackageHeader FindPackageHeader(const std::string& window) {
   PackageHeader header;
-  const std::string marker = PackageMarker;
+  const std::string& marker = PackageMarker();
   std::size_t markerAt = window.find(marker);
   if (markerAt == std::string::npos) return header;
   header.Found = true;

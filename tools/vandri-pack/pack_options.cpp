@@ -1,0 +1,51 @@
+#include "pack_options.h"
+
+#include <filesystem>
+
+const char* const PackUsage =
+    "usage: vandri-pack --runtime FILE --out FILE --settings FILE [--name NAME]\n"
+    "                   [--archive FILE]... [--embed FILE]... [--embed-zip FILE]...\n"
+    "  --runtime    the saver runtime to copy\n"
+    "  --out        the saver file to write\n"
+    "  --settings   the settings document (INI)\n"
+    "  --name       its name inside the package (default: its file name)\n"
+    "  --archive    a small file for the package archive, unpacked beside the document\n"
+    "  --embed      a file embedded as it is, extracted when first needed\n"
+    "  --embed-zip  a file embedded inside a ZIP archive of its own\n";
+
+bool ParsePackOptions(int argc, char** argv, PackOptions& options, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    std::string option = argv[i];
+    if (i + 1 >= argc) {
+      error = option + " needs a value";
+      return false;
+    }
+    std::string value = argv[++i];
+    if (option == "--runtime") {
+      options.Runtime = value;
+    } else if (option == "--out") {
+      options.Out = value;
+    } else if (option == "--settings") {
+      options.Settings = value;
+    } else if (option == "--name") {
+      options.Name = value;
+    } else if (option == "--archive") {
+      options.ArchiveFiles.push_back(value);
+    } else if (option == "--embed") {
+      options.Embedded.push_back({value, true});
+    } else if (option == "--embed-zip") {
+      options.Embedded.push_back({value, false});
+    } else {
+      error = "unknown option " + option;
+      return false;
+    }
+  }
+  if (options.Runtime.empty() || options.Out.empty() || options.Settings.empty()) {
+    error = "--runtime, --out and --settings are required";
+    return false;
+  }
+  if (options.Name.empty()) {
+    options.Name = std::filesystem::path(options.Settings).filename().string();
+  }
+  return true;
+}

@@ -1,0 +1,213 @@
+#include "packer.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <vector>
+
+#include "layout_check.h"
+#include "package/member_name.h"
+#include "package/package.h"
+#include "platform/os/files.h"
+#include "settings/ini_file.h"
+#include "util/strings.h"
+#include "zip_writer.h"
+
+namespace {
+
+constexpr std::size_t ChunkSize = 64 * 1024;
+constexpr std::int64_t MaxOffset = std::numeric_limits<std::int32_t>::max();
+
+struct PlacedItem {
+  std::string Key;
+  std::int64_t Start = 0;
+  std::int64_t End = 0;
+  bool Plain = true;
+};
+
+std::string BareName(const std::string& path) {
+  return std::filesystem::path(path).filename().string();
+}
+
+// The key of an embedded item: its file name with "=" stored as "**".
+std::string ItemKey(const std::string& path) { return ReplaceAll(BareName(path), "=", "**"); }
+
+bool CheckNames(const PackOptions& options, std::string& error) {
+  if (!IsBareFileName(options.Name) || options.Name.find("**") != std::string::npos) {
+    error = "the settings document's name \"" + options.Name +
+            "\" must be a bare file name without \"**\", \"..\", \":\" or folders";
+    return false;
+  }
+  std::vector<std::string> members{options.Name};
+  for (const std::string& file : options.ArchiveFiles) {
+    std::string name = BareName(file);
+    if (SafeMemberFileName(name) != name) {
+      error = file + ": the archive member name must be a bare file name";
+      return false;
+    }
+    for (const std::string& other : members) {
+      if (other == name) {
+        error = file + ": the archive already holds a member named " + name;
+        return false;
+      }
+    }
+    members.push_back(name);
+  }
+  std::vector<std::string> keys;
+  for (const EmbeddedFile& item : options.Embedded) {
+    std::string key = ItemKey(item.Path);
+    // A key line starting with ";" or "[" would read back as a comment or a section.
+    if (!IsBareFileName(key) || key.front() == ';' || key.front() == '[') {
+      error = item.Path + ": an embedded item needs a plain file name";
+      return false;
+    }
+    for (const std::string& other : keys) {
+      if (SameText(other, key)) {
+        error = item.Path + ": another embedded item has the name " + key;
+        return false;
+      }
+    }
+    keys.push_back(key);
+  }
+  return true;
+}
+
+bool CopyInto(std::ostream& out, const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read " + path;
+    return false;
+  }
+  std::vector<char> buffer(ChunkSize);
+  while (in) {
+    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    out.write(buffer.data(), in.gcount());
+  }
+  if (in.bad() || !out) {
+    error = "cannot copy " + path;
+    return false;
+  }
+  return true;
+}
+
+bool AddZipMember(ZipWriter& zip, const std::string& name, const std::string& path,
+                  std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read " + path;
+    return false;
+  }
+  if (!zip.Add(name, in)) {
+    error = zip.Error();
+    return false;
+  }
+  return true;
+}
+
+bool EmbedItem(std::ostream& out, const EmbeddedFile& item, PlacedItem& placed,
+               std::string& error) {
+  placed.Key = ItemKey(item.Path);
+  placed.Plain = item.Plain;
+  placed.Start = out.tellp();
+  if (item.Plain) {
+    if (!CopyInto(out, item.Path, error)) return false;
+  } else {
+    ZipWriter zip(out);
+    if (!AddZipMember(zip, BareName(item.Path), item.Path, error)) return false;
+    if (!zip.Finish()) {
+      error = zip.Error();
+      return false;
+    }
+  }
+  placed.End = out.tellp();
+  if (placed.End == placed.Start) {
+    error = item.Path + ": an empty file cannot be embedded";
+    return false;
+  }
+  if (placed.End > MaxOffset) {
+    error = item.Path + ": ends at offset " + std::to_string(placed.End) +
+            ", beyond the 2^31-1 that the settings document can address";
+    return false;
+  }
+  return true;
+}
+
+// The settings document as the package carries it: the items' entries added. Without items
+// the document is carried byte for byte.
+std::string PackagedDocument(const std::string& text, const std::vector<PlacedItem>& items) {
+  if (items.empty()) return text;
+  TIniFile document;
+  document.LoadFromText(text);
+  for (const PlacedItem& item : items) {
+    document.WriteInteger("zippos", item.Key + "_1", static_cast<int>(item.Start));
+    document.WriteInteger("zippos", item.Key + "_2", static_cast<int>(item.End));
+    if (item.Plain) document.WriteBool("notzip", item.Key, true);
+  }
+  return document.Text();
+}
+
+bool WritePackage(std::ostream& out, const PackOptions& options, const std::string& document,
+                  std::string& error) {
+  out << PackageMarker() << options.Name << "**";
+  ZipWriter zip(out);
+  std::istringstream documentStream(document);
+  if (!zip.Add(options.Name, documentStream)) {
+    error = zip.Error();
+    return false;
+  }
+  for (const std::string& file : options.ArchiveFiles) {
+    if (!AddZipMember(zip, BareName(file), file, error)) return false;
+  }
+  if (!zip.Finish()) {
+    error = zip.Error();
+    return false;
+  }
+  return true;
+}
+
+bool WriteSaver(const PackOptions& options, const std::string& settingsText,
+                std::int64_t& headerOffset, std::string& error) {
+  std::fstream out(options.Out, std::ios::in | std::ios::out | std::ios::binary | std::ios::trunc);
+  if (!out) {
+    error = "cannot create " + options.Out;
+    return false;
+  }
+  if (!CopyInto(out, options.Runtime, error)) return false;
+  std::vector<PlacedItem> items;
+  for (const EmbeddedFile& item : options.Embedded) {
+    items.emplace_back();
+    if (!EmbedItem(out, item, items.back(), error)) return false;
+  }
+  headerOffset = out.tellp();
+  if (!WritePackage(out, options, PackagedDocument(settingsText, items), error)) return false;
+  out.close();
+  if (!out) {
+    error = "cannot write " + options.Out;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool PackSaver(const PackOptions& options, std::string& error) {
+  if (!CheckNames(options, error)) return false;
+  std::string settingsText;
+  if (!os::ReadFileBytes(options.Settings, settingsText)) {
+    error = "cannot read the settings document " + options.Settings;
+    return false;
+  }
+  if (!CheckRuntimeTail(options.Runtime, error)) return false;
+  std::error_code ignored;
+  if (std::filesystem::equivalent(options.Runtime, options.Out, ignored)) {
+    error = "--out must not be the runtime itself";
+    return false;
+  }
+  std::int64_t headerOffset = 0;
+  bool ok = WriteSaver(options, settingsText, headerOffset, error) &&
+            CheckSaverLayout(options.Out, headerOffset, error);
+  if (!ok) std::filesystem::remove(options.Out, ignored);
+  return ok;
+}
