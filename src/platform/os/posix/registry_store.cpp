@@ -20,8 +20,8 @@ std::string Escape(const std::string& text) {
   static const char hex[] = "0123456789ABCDEF";
   std::string result;
   for (unsigned char c : text) {
-    if (c < 0x20 || c == 0x7f || c == '\\' || c == '=' || c == '[' || c == ']') {
-      result += '\\';
+    if (c < 0x20 || c == 0x7f || c == '%' || c == '=' || c == '[' || c == ']') {
+      result += '%';
       result += hex[c >> 4];
       result += hex[c & 15];
     } else {
@@ -41,7 +41,7 @@ int HexDigit(char c) {
 bool Unescape(const std::string& text, std::string& result) {
   result.clear();
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\\') {
+    if (text[i] != '%') {
       result += text[i];
       continue;
     }
@@ -104,11 +104,12 @@ RegistryStore RegistryStore::Parse(const std::string& text) {
     std::string line = text.substr(start, end - start);
     start = end + 1;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::string path;
-    if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
-      current = Unescape(line.substr(1, line.size() - 2), path)
-                    ? &store.AddKey(NormalizeKeyPath(path))
-                    : nullptr;
+    if (!line.empty() && line.front() == '[') {
+      // Values after a header that does not parse belong to no known key.
+      std::string path;
+      bool header =
+          line.size() >= 2 && line.back() == ']' && Unescape(line.substr(1, line.size() - 2), path);
+      current = header ? &store.AddKey(NormalizeKeyPath(path)) : nullptr;
       continue;
     }
     RegistryValue value;

@@ -7,8 +7,8 @@
 #include "platform/os/registry.h"
 
 // The text form of the current user's registry: one "[key]" line per key, then one line per
-// value, "d name=number" or "s name=text". Names and texts escape "\", "=", "[", "]" and control
-// bytes as "\" and two hex digits, so any byte survives. Lines that do not parse are ignored.
+// value, "d name=number" or "s name=text". Names and texts escape "%", "=", "[", "]" and control
+// bytes as "%" and two hex digits, so any byte survives. Lines that do not parse are ignored.
 namespace os::posix {
 
 struct RegistryValue {

@@ -1,0 +1,128 @@
+#include "platform/os/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "support/temp_env.h"
+
+namespace {
+
+std::string Contents(const std::string& path) {
+  std::string bytes;
+  EXPECT_TRUE(os::ReadFileBytes(path, bytes)) << path;
+  return bytes;
+}
+
+mode_t Mode(const std::string& path) {
+  struct stat info {};
+  ::lstat(path.c_str(), &info);
+  return info.st_mode & 07777;
+}
+
+TEST(OsFilesTest, WriteFileAtomicReplacesWholeFileAndKeepsItsMode) {
+  TempEnv env;
+  std::string path = env.Path("settings.ini");
+  ASSERT_TRUE(os::WriteFileAtomic(path, "first version, long"));
+  ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+  ASSERT_TRUE(os::WriteFileAtomic(path, std::string("v2\0", 3)));
+  EXPECT_EQ(Contents(path), std::string("v2\0", 3));
+  EXPECT_EQ(Mode(path), 0640u);
+  // No temporary file is left beside it.
+  auto entries = os::ListDirectory(env.Root());
+  EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
+                          [](const os::DirEntry& e) { return e.Name.rfind("settings", 0) == 0; }),
+            1);
+  EXPECT_FALSE(os::WriteFileAtomic(env.Path("missing/settings.ini"), "x"));
+}
+
+TEST(OsFilesTest, ListDirectoryNeverFollowsLinks) {
+  TempEnv env;
+  std::string folder = env.Path("list");
+  ASSERT_TRUE(os::ForceDirectories(folder + "/sub"));
+  ASSERT_TRUE(os::WriteFileBytes(folder + "/file", "x"));
+  ASSERT_EQ(::symlink(env.Root().c_str(), (folder + "/dirlink").c_str()), 0);
+  auto entries = os::ListDirectory(folder + "/");
+  std::sort(entries.begin(), entries.end(),
+            [](const os::DirEntry& a, const os::DirEntry& b) { return a.Name < b.Name; });
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].Name, "dirlink");
+  EXPECT_FALSE(entries[0].IsDirectory);
+  EXPECT_EQ(entries[1].Name, "file");
+  EXPECT_FALSE(entries[1].IsDirectory);
+  EXPECT_EQ(entries[2].Name, "sub");
+  EXPECT_TRUE(entries[2].IsDirectory);
+  EXPECT_TRUE(os::IsSymlink(folder + "/dirlink/"));
+  EXPECT_TRUE(os::ListDirectory(env.Path("missing")).empty());
+}
+
+TEST(OsFilesTest, AttributesAndDeletionStayOnTheLinkItself) {
+  TempEnv env;
+  std::string target = env.Path("target");
+  std::string link = env.Path("link");
+  ASSERT_TRUE(os::WriteFileBytes(target, "keep"));
+  ASSERT_TRUE(os::SetReadOnly(target));
+  EXPECT_EQ(Mode(target) & 0222, 0u);
+  ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+
+  EXPECT_TRUE(os::ClearFileAttributes(link));
+  EXPECT_EQ(Mode(target) & 0222, 0u);
+  EXPECT_TRUE(os::DeleteFile(link));
+  EXPECT_EQ(Contents(target), "keep");
+
+  EXPECT_TRUE(os::ClearFileAttributes(target));
+  EXPECT_NE(Mode(target) & 0200, 0u);
+  EXPECT_FALSE(os::DeleteFile(env.Root()));  // folders are not files
+  EXPECT_TRUE(os::DirectoryExists(env.Root()));
+}
+
+TEST(OsFilesTest, CopyReplaceAndSize) {
+  TempEnv env;
+  std::string a = env.Path("a"), b = env.Path("b");
+  std::string big(200000, '\0');
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7);
+  ASSERT_TRUE(os::WriteFileBytes(a, big));
+  ASSERT_TRUE(os::WriteFileBytes(b, "old and longer"));
+  EXPECT_TRUE(os::CopyFile(a, b));
+  EXPECT_EQ(Contents(b), big);
+  EXPECT_EQ(os::FileSize(b), 200000);
+  // Copying a file onto itself must not truncate it.
+  EXPECT_FALSE(os::CopyFile(a, a));
+  EXPECT_EQ(os::FileSize(a), 200000);
+  EXPECT_FALSE(os::CopyFile(env.Path("missing"), b));
+  EXPECT_EQ(os::FileSize(b), 200000);
+
+  ASSERT_TRUE(os::WriteFileBytes(a, "new"));
+  EXPECT_TRUE(os::ReplaceFile(a, b));
+  EXPECT_FALSE(os::FileExists(a));
+  EXPECT_EQ(Contents(b), "new");
+  EXPECT_EQ(os::FileSize(env.Path("missing")), -1);
+  EXPECT_EQ(os::FileSize(env.Root()), -1);
+}
+
+TEST(OsFilesTest, ReadStreamSeeksAndReadsToTheEnd) {
+  TempEnv env;
+  std::string path = env.Path("stream.bin");
+  ASSERT_TRUE(os::WriteFileBytes(path, "0123456789"));
+  auto stream = os::OpenReadStream(path);
+  ASSERT_TRUE(stream);
+  EXPECT_EQ(stream->Size(), 10);
+  ASSERT_TRUE(stream->Seek(7));
+  char buffer[8] = {};
+  EXPECT_EQ(stream->Read(buffer, sizeof buffer), 3u);
+  EXPECT_EQ(std::string(buffer, 3), "789");
+  EXPECT_EQ(stream->Read(buffer, sizeof buffer), 0u);
+  EXPECT_FALSE(stream->Seek(-1));
+  EXPECT_FALSE(os::OpenReadStream(env.Root()));
+  EXPECT_FALSE(os::OpenReadStream(env.Path("missing")));
+
+  auto writer = os::CreateWriteStream(path);
+  ASSERT_TRUE(writer);
+  EXPECT_TRUE(writer->Write("ab", 2));
+  EXPECT_TRUE(writer->Close());
+  EXPECT_EQ(Contents(path), "ab");
+}
+
+}  // namespace
