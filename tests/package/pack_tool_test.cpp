@@ -1,0 +1,57 @@
+// The packer refuses layouts that the saver's reader would misread.
+#include "package/pack_fixture.h"
+
+namespace {
+
+using PackToolTest = PackFixture;
+
+TEST_F(PackToolTest, RefusesLayoutsTheReaderCannotAccept) {
+  std::string clean = Write("clean", FillerBytes(300000));
+  std::string settings = Write("saver.ini", "[Set]\n");
+  std::string markedTail = Write("marked", FillerBytes(300000) + PackageMarker() + "zz");
+  std::string markedItem = Write("item.jpg", "xx" + PackageMarker() + FillerBytes(1000));
+  std::string bigArchive = Write("big.bin", FillerBytes(200000, 3));
+  std::string empty = Write("empty.jpg", "");
+  std::string sameKey = Write("ITEM.JPG", "other");
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"marker in the runtime's tail", {"--runtime", markedTail}, "marker"},
+      {"marker in an embedded item", {"--runtime", clean, "--embed", markedItem}, "marker"},
+      {"package over the window", {"--runtime", clean, "--archive", bigArchive}, "150000"},
+      {"name with **", {"--runtime", clean, "--name", "a**b.ini"}, "name"},
+      {"name leaving the folder", {"--runtime", clean, "--name", "../up.ini"}, "name"},
+      {"empty embedded item", {"--runtime", clean, "--embed", empty}, "empty"},
+      {"two items, one key",
+       {"--runtime", clean, "--embed", markedItem, "--embed", sameKey},
+       "another"},
+      {"missing runtime", {"--runtime", In("nothing")}, "nothing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--out", In("out.scr"), "--settings", settings});
+    EXPECT_EQ(Pack(args), 1);
+    EXPECT_NE(PackLog().find(c.message), std::string::npos) << PackLog();
+    EXPECT_FALSE(std::filesystem::exists(In("out.scr")));
+  }
+  EXPECT_EQ(Pack({"--runtime", clean}), 2);
+}
+
+TEST_F(PackToolTest, MarkersBeforeTheWindowDoNotMatter) {
+  // The marker sits in the runtime and in an item, but more than the window before the end.
+  std::string runtime = Write("runtime", PackageMarker() + FillerBytes(160000));
+  std::string item = Write("song.mp3", PackageMarker() + FillerBytes(200000, 5));
+  ASSERT_EQ(Pack({"--runtime", runtime, "--out", In("s.scr"), "--settings",
+                  Write("saver.ini", "[Set]\n"), "--embed", item}),
+            0)
+      << PackLog();
+  OpenPackageFile(In("s.scr"));
+  EXPECT_EQ(SettingsFileName, work + "saver.ini");
+  EXPECT_TRUE(std::filesystem::exists(work + "saver.ini"));
+}
+
+}  // namespace
