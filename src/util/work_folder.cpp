@@ -27,7 +27,7 @@ void PrepareWorkFolder() {
   SystemFolder = os::SystemFolderPath();
   // A shared folder that someone else could control must never receive our files.
   if (!os::PreparePrivateFolder(WorkFolder)) WorkFolder = os::CreateUniquePrivateFolder();
-  os::ForceDirectories(WorkFolder + "tmp");
+  os::PreparePrivateFolder(WorkFolder + "tmp");
 }
 
 void CleanWorkFolder() {

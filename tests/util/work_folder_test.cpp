@@ -21,13 +21,18 @@ std::vector<std::string> FilesIn(const std::string& folder) { return ListFiles(f
 
 TEST(WorkFolderTest, PrepareMakesPrivateFoldersAndCleanEmptiesThem) {
   TempEnv env;
+  // A permissive creation mask must not leave a folder that clean-up then refuses.
+  mode_t oldMask = ::umask(0);
   PrepareWorkFolder();
+  ::umask(oldMask);
   EXPECT_EQ(WorkFolder, env.Path("run/Vandri/"));
   EXPECT_EQ(SystemFolder, env.Path("data/vandrisaver/system/"));
   ASSERT_TRUE(os::DirectoryExists(WorkFolder + "tmp"));
-  struct stat info;
-  ASSERT_EQ(::stat(WorkFolder.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  for (const std::string& folder : {WorkFolder, WorkFolder + "tmp"}) {
+    struct stat info;
+    ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u) << folder;
+  }
 
   std::string outside = env.Path("outside.txt");
   Touch(outside);
@@ -67,7 +72,7 @@ TEST(WorkFolderTest, FallsBackToTempFolderWithoutRuntimeDir) {
 // folder of another user. The run uses its own fresh folder and never writes into the refused one.
 TEST(WorkFolderTest, RefusedSharedFolderIsNeverUsedOrCleaned) {
   const passwd* nobody = ::getpwnam("nobody");
-  for (const char* kind : {"symlink", "foreign owner", "group writable"}) {
+  for (const char* kind : {"symlink", "group writable", "foreign owner"}) {
     SCOPED_TRACE(kind);
     TempEnv env;
     std::string shared = env.Path("run/Vandri");
