@@ -21,7 +21,7 @@ TEST_F(PackageTest, UnpacksTheArchiveIntoWorkFolder) {
   EXPECT_TRUE(PackageStream);
   EXPECT_EQ(SettingsFileName, work + "saver.ini");
   EXPECT_EQ(ReadAll(work + "saver.ini"), settings);
-  EXPECT_EQ(ReadAll(work + "pic.jpg"), ReadAll(picture));
+  EXPECT_TRUE(ReadAll(work + "pic.jpg") == ReadAll(picture));
   EXPECT_TRUE(std::filesystem::exists(work + "saver.ini~"));
 }
 

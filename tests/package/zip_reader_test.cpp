@@ -36,7 +36,7 @@ TEST_F(ZipReaderTest, UnpacksStoredDeflatedAndDescriptorMembers) {
 
   EXPECT_EQ(Unpack(archive), 4);
   EXPECT_EQ(ReadAll(dest + "stored.txt"), "plain bytes");
-  EXPECT_EQ(ReadAll(dest + "big.bin"), big);
+  EXPECT_TRUE(ReadAll(dest + "big.bin") == big);
   EXPECT_EQ(ReadAll(dest + "later.txt"), "sizes come after");
   EXPECT_TRUE(std::filesystem::is_regular_file(dest + "empty.txt"));
   EXPECT_EQ((TreeOf(dest)),

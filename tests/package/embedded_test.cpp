@@ -1,0 +1,133 @@
+#include "package/embedded.h"
+
+#include "package/pack_fixture.h"
+
+namespace {
+
+class EmbeddedTest : public PackFixture {
+ protected:
+  // A saver of filler bytes with the given item bytes at offset 1000, read through
+  // PackageStream, and a settings document made of documentText.
+  void UseSaver(const std::string& item, const std::string& documentText) {
+    std::string saver = FillerBytes(1000) + item + FillerBytes(500, 9);
+    PackageStream = os::OpenReadStream(Write("saver.scr", saver));
+    SettingsIni = std::make_unique<TIniFile>();
+    SettingsIni->LoadFromText(documentText);
+    PackagePresent = true;
+  }
+  static std::string Range(const std::string& key, long long start, long long end) {
+    return key + "_1=" + std::to_string(start) + "\n" + key + "_2=" + std::to_string(end) + "\n";
+  }
+};
+
+TEST_F(EmbeddedTest, PackedItemsComeOutByteForByte) {
+  std::string photo = FillerBytes(200000, 11);  // bigger than one copy chunk
+  std::string song = FillerBytes(70000, 12) + std::string(70000, 's');
+  ASSERT_EQ(Pack({"--runtime", Write("runtime", FillerBytes(300000)), "--out", In("s.scr"),
+                  "--settings", Write("saver.ini", "[Set]\n"), "--embed", Write("a=b.jpg", photo),
+                  "--embed-zip", Write("song.mp3", song)}),
+            0)
+      << PackLog();
+  OpenPackageFile(In("s.scr"));
+  SettingsIni = std::make_unique<TIniFile>(SettingsFileName);
+
+  ExtractEmbeddedItem("a**b.jpg", work + "a=b.jpg", "");
+  EXPECT_TRUE(ReadAll(work + "a=b.jpg") == photo);
+  EXPECT_EQ(SettingsIni->ReadInteger("zippos", "a**b.jpg_2", 0) -
+                SettingsIni->ReadInteger("zippos", "a**b.jpg_1", 0),
+            static_cast<int>(photo.size()));
+
+  ExtractEmbeddedItem("song.mp3", work + "song.mp3", "");
+  EXPECT_TRUE(ReadAll(work + "song.mp3") == song);
+  EXPECT_TRUE(std::filesystem::exists(work + "song.mp3~"));
+}
+
+TEST_F(EmbeddedTest, ZipItemUnpacksItsMembersWhateverTheirNames) {
+  std::string zip = BuildZip({{.Name = "inner.jpg", .Data = "inner bytes"}});
+  UseSaver(zip, "[zippos]\n" + Range("photo.jpg", 1000, 1000 + zip.size()));
+  ExtractEmbeddedItem("photo.jpg", work + "photo.jpg", "");
+  EXPECT_EQ(ReadAll(work + "inner.jpg"), "inner bytes");
+  EXPECT_FALSE(std::filesystem::exists(work + "photo.jpg"));
+
+  std::filesystem::create_directory(env.Path("dest"));
+  ExtractEmbeddedItem("photo.jpg", work + "photo.jpg", env.Path("dest/"));
+  EXPECT_EQ(ReadAll(env.Path("dest/inner.jpg")), "inner bytes");
+}
+
+TEST_F(EmbeddedTest, PlainItemReplacesAnExistingTarget) {
+  UseSaver("fresh", "[zippos]\n" + Range("x.txt", 1000, 1005) + "[notzip]\nx.txt=1\n");
+  WriteAll(work + "x.txt", "stale and longer");
+  ExtractEmbeddedItem("x.txt", work + "x.txt", "");
+  EXPECT_EQ(ReadAll(work + "x.txt"), "fresh");
+}
+
+TEST_F(EmbeddedTest, RangesOutsideTheFileExtractNothing) {
+  const long long fileSize = 1000 + 5 + 500;
+  struct Case {
+    const char* what;
+    std::string entries;
+  };
+  const Case cases[] = {
+      {"missing", ""},
+      {"start 0", Range("x.txt", 0, 1005)},
+      {"end 0", Range("x.txt", 1000, 0)},
+      {"end before start", Range("x.txt", 1005, 1000)},
+      {"empty range", Range("x.txt", 1000, 1000)},
+      {"negative start", Range("x.txt", -5, 1005)},
+      {"end beyond the file", Range("x.txt", 1000, fileSize + 1)},
+      {"wholly beyond the file", Range("x.txt", fileSize + 10, fileSize + 20)},
+      {"not integers", "x.txt_1=abc\nx.txt_2=1005\n"},
+      {"beyond 32 bits", "x.txt_1=1000\nx.txt_2=4294968296\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UseSaver("fresh", "[zippos]\n" + c.entries + "[notzip]\nx.txt=1\n");
+    ExtractEmbeddedItem("x.txt", work + "x.txt", "");
+    EXPECT_TRUE(TreeOf(work).empty());
+  }
+  UseSaver("fresh", "[zippos]\n" + Range("x.txt", 1000, fileSize) + "[notzip]\nx.txt=1\n");
+  ExtractEmbeddedItem("x.txt", work + "x.txt", "");
+  EXPECT_EQ(ReadAll(work + "x.txt").size(), 505u);
+}
+
+TEST_F(EmbeddedTest, KeysAndTargetsStayInTheirFolder) {
+  for (std::string key : {"../x.txt", "sub/x.txt", "..\\x.txt", "C:x.txt"}) {
+    SCOPED_TRACE(key);
+    UseSaver("fresh", "[zippos]\n" + Range(key, 1000, 1005) + "[notzip]\n" + key + "=1\n");
+    std::set<std::string> before = TreeOf(env.Root());
+    ExtractEmbeddedItem(key, work + key, "");
+    EXPECT_EQ(TreeOf(env.Root()), before);
+  }
+}
+
+TEST_F(EmbeddedTest, MpegLibraryGoesIntoTheSystemFolderOnce) {
+  std::string zip = BuildZip({{.Name = "MPEGDLL.DLL", .Data = "library code"}});
+  UseSaver(zip, "[zippos]\n" + Range("MPEGDLL.DLL", 1000, 1000 + zip.size()));
+  SystemFolder = env.Path("system") + "/";
+
+  PackagePresent = false;
+  EnsureMpegLibrary();
+  EXPECT_FALSE(std::filesystem::exists(SystemFolder + "MPEGDLL.DLL"));
+
+  PackagePresent = true;
+  EnsureMpegLibrary();
+  EXPECT_EQ(ReadAll(SystemFolder + "MPEGDLL.DLL"), "library code");
+
+  WriteAll(SystemFolder + "MPEGDLL.DLL", "installed earlier");
+  EnsureMpegLibrary();
+  EXPECT_EQ(ReadAll(SystemFolder + "MPEGDLL.DLL"), "installed earlier");
+}
+
+TEST_F(EmbeddedTest, WithoutDocumentOrStreamNothingHappens) {
+  UseSaver("fresh", "[zippos]\n" + Range("x.txt", 1000, 1005) + "[notzip]\nx.txt=1\n");
+  SettingsIni.reset();
+  ExtractEmbeddedItem("x.txt", work + "x.txt", "");
+  EXPECT_TRUE(TreeOf(work).empty());
+  SettingsIni = std::make_unique<TIniFile>();
+  SettingsIni->LoadFromText("[zippos]\n" + Range("x.txt", 1000, 1005) + "[notzip]\nx.txt=1\n");
+  PackageStream.reset();
+  ExtractEmbeddedItem("x.txt", work + "x.txt", "");
+  EXPECT_TRUE(TreeOf(work).empty());
+}
+
+}  // namespace
