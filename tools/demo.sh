@@ -48,7 +48,7 @@ fi
 # Headless: a private display, a few seconds of show, then a key press ends it.
 export HOME="$WORK/home" XDG_RUNTIME_DIR="$WORK/run" TMPDIR="$WORK/tmp"
 mkdir -p "$HOME" "$TMPDIR" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+xvfb-run -a -s "-noreset -screen 0 1280x800x24" bash -c '
   set -e
   xsetroot -solid white
   "$1/Demo.scr" /s &

@@ -82,7 +82,7 @@ void TFullscreenForm::FormShow() {
     // Monitors side by side from (0, 0): one window spans them all.
     SetBounds({0, 0, TotalMonitorWidth(), monitors.front().Height()});
   }
-  SetTopmost(Handle(), true);
+  ::SetTopmost(Handle(), true);
   Invalidate();
 }
 
@@ -129,12 +129,12 @@ void TFullscreenForm::ApplicationEvents1Message(ui::Message& message, bool& hand
 void TFullscreenForm::MouseTimerTimer() { MouseMoveCount = MouseMoveAllowance; }
 
 void TFullscreenForm::TryExit() {
-  SetTopmost(Handle(), false);
+  ::SetTopmost(Handle(), false);
   ui::ShowCursor(true);
   if (VerifySaverPassword(Handle())) {
     Close();
   } else {
-    SetTopmost(Handle(), true);
+    ::SetTopmost(Handle(), true);
   }
   if (!SaverSetting.ShowCursor) ui::ShowCursor(false);
   MouseMoveCount = MouseMoveAllowance;

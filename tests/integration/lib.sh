@@ -25,7 +25,7 @@ SCREEN_W=1280
 SCREEN_H=800
 
 start_display() {
-  exec 5< <(Xvfb -displayfd 1 -screen 0 ${SCREEN_W}x${SCREEN_H}x24 -nolisten tcp 2>/dev/null & echo "pid $!"; wait)
+  exec 5< <(Xvfb -displayfd 1 -noreset -screen 0 ${SCREEN_W}x${SCREEN_H}x24 -nolisten tcp 2>/dev/null & echo "pid $!"; wait)
   local line number=""
   while read -r -t 20 line <&5; do
     case "$line" in

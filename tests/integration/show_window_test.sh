@@ -8,13 +8,10 @@ start_saver Sunset.scr /s
 if wait_until 10 screen_black; then pass "the show covers the screen in black"; else fail "screen not covered"; fi
 sleep 0.3
 xdotool key a
-if wait_until 1 stopped "$SAVER_PID"; then pass "a key ends the show within a second"; else fail "key did not end the show"; fi
+screen_uncovered() { [ "$(screen_mean)" = 1 ]; }
+if wait_until 1 screen_uncovered; then pass "a key ends the show within a second"; else fail "key did not end the show"; fi
+if wait_until 5 stopped "$SAVER_PID"; then pass "the saver process ends"; else fail "saver still running"; fi
 wait "$SAVER_PID" && pass "the show exits with code 0" || fail "show exit code $?"
-if wait_until 5 bash -c '[ "$(import -window root -colorspace Gray -format "%[fx:mean]" info:)" = 1 ]'; then
-  pass "the screen is uncovered after the show"
-else
-  fail "screen still covered after the show"
-fi
 
 # Mouse moves: twenty are tolerated, the twenty-first ends the show; a middle click never does.
 # Moves go out in one burst: the allowance is renewed every three seconds, and a burst is far
