@@ -121,6 +121,8 @@ struct TSaverSetting {
   std::string Build_LicenseText;
   bool Build_AddPassword = false;
   std::string InstallPassword;
+
+  bool operator==(const TSaverSetting&) const = default;
 };
 
 extern TSaverSetting SaverSetting;

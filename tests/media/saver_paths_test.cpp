@@ -1,0 +1,82 @@
+#include "media/saver_paths.h"
+
+#include <gtest/gtest.h>
+
+#include "package/package.h"
+#include "platform/os/registry.h"
+#include "platform/os/system.h"
+#include "show/fullscreen_form.h"
+#include "support/temp_env.h"
+
+namespace {
+
+// InitSaverPaths on the test binary itself: its folder is ProgramFolder, its name SaverName.
+class SaverPathsTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    SettingsIni.reset();
+    SaverSetting = TSaverSetting{};
+    PackagePresent = false;
+    SettingsFileName.clear();
+    ProgramFolder.clear();
+    SaverName.clear();
+    BuilderFolder.clear();
+    CaptionNames.clear();
+  }
+  static void SetDefaultValue(const std::string& key, const std::string& value) {
+    ASSERT_TRUE(os::OpenRegistryKey(key, true)->WriteString("", value));
+  }
+
+  TempEnv env_;
+};
+
+TEST_F(SaverPathsTest, ComputesFoldersAndNamesFromTheProgramPath) {
+  const std::string path = os::ProgramPath();
+  const std::string folder = path.substr(0, path.find_last_of('/') + 1);
+  MouseMoveCount = 0;
+  CaptionNames = {"old"};
+  SaverSetting.PictureList = {"old"};
+  SaverSetting.WebList = {"old"};
+  InitSaverPaths();
+
+  EXPECT_EQ(MouseMoveCount, 20);
+  EXPECT_TRUE(CaptionNames.empty());
+  EXPECT_TRUE(SaverSetting.PictureList.empty());
+  EXPECT_TRUE(SaverSetting.WebList.empty());
+  EXPECT_EQ(ProgramFolder, folder);
+  EXPECT_EQ(SaverName, "unit_tests");
+  EXPECT_EQ(SettingsFileName, folder + "unit_tests.002");
+  EXPECT_EQ(SaverSetting.TempImageFile, folder + "tempimagefile");
+  ASSERT_NE(SettingsIni, nullptr);
+  EXPECT_EQ(SettingsIni->FileName(), SettingsFileName);
+}
+
+TEST_F(SaverPathsTest, PackageModeKeepsItsDocumentOpenAndNamed) {
+  PackagePresent = true;
+  SettingsFileName = env_.Path("Sunset.ini");
+  SettingsIni = std::make_unique<TIniFile>();
+  SettingsIni->LoadFromText("[Set]\nImageInterval=8\n");
+  InitSaverPaths();
+  EXPECT_EQ(SettingsFileName, env_.Path("Sunset.ini"));
+  EXPECT_EQ(SettingsIni->ReadInteger("Set", "ImageInterval", 3), 8);
+}
+
+TEST_F(SaverPathsTest, BuilderFolderComesFromTheRegistryOrTheDefaultInstallFolder) {
+  InitSaverPaths();
+  EXPECT_EQ(BuilderFolder, "C:\\Program Files\\Vandri\\Screensaver\\");
+
+  SetDefaultValue("\\Software\\Vandrisoft\\VandriPro", "/opt/vandripro");
+  InitSaverPaths();
+  EXPECT_EQ(BuilderFolder, "/opt/vandripro/");
+
+  SetDefaultValue("\\Software\\Vandrisoft\\unit_tests", "/opt/vandri");
+  InitSaverPaths();
+  EXPECT_EQ(BuilderFolder, "/opt/vandri/");
+
+  // Too short to be a folder: the default again, even though the key exists.
+  SetDefaultValue("\\Software\\Vandrisoft\\unit_tests", "");
+  InitSaverPaths();
+  EXPECT_EQ(BuilderFolder, "C:\\Program Files\\Vandri\\Screensaver\\");
+}
+
+}  // namespace
