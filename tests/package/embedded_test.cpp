@@ -27,7 +27,7 @@ TEST_F(EmbeddedTest, PackedItemsComeOutByteForByte) {
                   "--settings", Write("saver.ini", "[Set]\n"), "--embed", Write("a=b.jpg", photo),
                   "--embed-zip", Write("song.mp3", song)}),
             0)
-      << PackLog();
+      << ToolLog();
   OpenPackageFile(In("s.scr"));
   SettingsIni = std::make_unique<TIniFile>(SettingsFileName);
 

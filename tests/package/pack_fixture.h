@@ -46,15 +46,16 @@ class PackFixture : public ::testing::Test {
     for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
   }
-  // Runs the packer; its exit status.
-  int Pack(const std::vector<std::string>& args) const {
-    std::string command = Quote(std::string(VANDRI_BINARY_DIR) + "/tools/vandri-pack");
+  // Runs one of the built tools; its exit status, with its output in ToolLog().
+  int RunTool(const std::string& tool, const std::vector<std::string>& args) const {
+    std::string command = Quote(std::string(VANDRI_BINARY_DIR) + "/tools/" + tool);
     for (const std::string& arg : args) command += " " + Quote(arg);
-    command += " >" + Quote(env.Path("pack.log")) + " 2>&1";
+    command += " >" + Quote(env.Path("tool.log")) + " 2>&1";
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-  std::string PackLog() const { return ReadAll(env.Path("pack.log")); }
+  int Pack(const std::vector<std::string>& args) const { return RunTool("vandri-pack", args); }
+  std::string ToolLog() const { return ReadAll(env.Path("tool.log")); }
 
   TempEnv env;
   std::string work;

@@ -35,7 +35,7 @@ TEST_F(PackToolTest, RefusesLayoutsTheReaderCannotAccept) {
     std::vector<std::string> args = c.args;
     args.insert(args.end(), {"--out", In("out.scr"), "--settings", settings});
     EXPECT_EQ(Pack(args), 1);
-    EXPECT_NE(PackLog().find(c.message), std::string::npos) << PackLog();
+    EXPECT_NE(ToolLog().find(c.message), std::string::npos) << ToolLog();
     EXPECT_FALSE(std::filesystem::exists(In("out.scr")));
   }
   EXPECT_EQ(Pack({"--runtime", clean}), 2);
@@ -48,7 +48,7 @@ TEST_F(PackToolTest, MarkersBeforeTheWindowDoNotMatter) {
   ASSERT_EQ(Pack({"--runtime", runtime, "--out", In("s.scr"), "--settings",
                   Write("saver.ini", "[Set]\n"), "--embed", item}),
             0)
-      << PackLog();
+      << ToolLog();
   OpenPackageFile(In("s.scr"));
   EXPECT_EQ(SettingsFileName, work + "saver.ini");
   EXPECT_TRUE(std::filesystem::exists(work + "saver.ini"));

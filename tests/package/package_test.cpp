@@ -13,7 +13,7 @@ TEST_F(PackageTest, UnpacksTheArchiveIntoWorkFolder) {
   ASSERT_EQ(Pack({"--runtime", runtime, "--out", In("My.scr"), "--settings",
                   Write("saver.ini", settings), "--archive", picture}),
             0)
-      << PackLog();
+      << ToolLog();
 
   OpenPackageFile(In("My.scr"));
   EXPECT_TRUE(PackagePresent);
@@ -31,7 +31,7 @@ TEST_F(PackageTest, NamesAreTakenByteForByte) {
     ASSERT_EQ(Pack({"--runtime", Write("runtime", FillerBytes(1000)), "--out", In("s.scr"),
                     "--settings", Write("doc", "[Set]\nX=" + name + "\n"), "--name", name}),
               0)
-        << PackLog();
+        << ToolLog();
     OpenPackageFile(In("s.scr"));
     EXPECT_EQ(SettingsFileName, work + name);
     EXPECT_EQ(ReadAll(work + name), "[Set]\nX=" + name + "\n");
