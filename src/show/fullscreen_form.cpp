@@ -48,7 +48,7 @@ TFullscreenForm::TFullscreenForm() {
 
 TFullscreenForm::~TFullscreenForm() {
   ui::Application::Instance().SetMessageHook(nullptr);
-  if (ShowWindow == this) ShowWindow = nullptr;
+  if (TheShowWindow == this) TheShowWindow = nullptr;
 }
 
 void TFullscreenForm::FormCreate() {
@@ -75,7 +75,7 @@ void TFullscreenForm::FormShow() {
   if (monitors.size() <= 1 || SaverSetting.ImageSameMonitor) {
     Maximize();
     if (monitors.size() > 1) {
-      ShowWindow = this;
+      TheShowWindow = this;
       CreateCoverWindows();
     }
   } else {
@@ -143,6 +143,6 @@ void TFullscreenForm::TryExit() {
 void TFullscreenForm::FormClose() {
   TryStep([] { SetScreenSaverRunning(true, true); }) && TryStep([this] { Hide(); }) &&
       TryStep([] { FreeCoverWindows(); });
-  ShowWindow = nullptr;
+  TheShowWindow = nullptr;
   MouseTimer.SetEnabled(false);
 }

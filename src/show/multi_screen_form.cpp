@@ -4,7 +4,7 @@
 #include "settings/saver_setting.h"
 #include "util/windows.h"
 
-ui::Form* ShowWindow = nullptr;
+ui::Form* TheShowWindow = nullptr;
 std::vector<std::unique_ptr<TMultiScreenForm>> CoverWindows;
 
 namespace {
@@ -20,17 +20,17 @@ TMultiScreenForm::TMultiScreenForm() {
 }
 
 void TMultiScreenForm::Timer1Timer() {
-  if (!SaverSetting.ImageSameMonitor || ShowWindow == nullptr) return;
+  if (!SaverSetting.ImageSameMonitor || TheShowWindow == nullptr) return;
   Invalidate();
   Update();
 }
 
 void TMultiScreenForm::OnPaint(raster::Bitmap24& surface, const raster::Rect& area) {
-  if (!SaverSetting.ImageSameMonitor || ShowWindow == nullptr || !ShowWindow->Created()) {
+  if (!SaverSetting.ImageSameMonitor || TheShowWindow == nullptr || !TheShowWindow->Created()) {
     surface.FillRect(area, Black);
     return;
   }
-  const raster::Bitmap24& source = ShowWindow->Surface();
+  const raster::Bitmap24& source = TheShowWindow->Surface();
   if (source.IsEmpty()) {
     surface.FillRect(area, Black);
     return;

@@ -20,7 +20,7 @@ class TMultiScreenForm : public ui::Form {
 };
 
 // The show window that cover windows mirror; none when there is one monitor.
-extern ui::Form* ShowWindow;
+extern ui::Form* TheShowWindow;
 extern std::vector<std::unique_ptr<TMultiScreenForm>> CoverWindows;
 
 void CreateCoverWindows();
