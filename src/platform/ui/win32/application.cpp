@@ -162,7 +162,6 @@ Form* Application::MainForm() const { return State().MainForm; }
 void Application::Run() {
   AppState& state = State();
   if (!state.MainForm || !state.MainForm->Created()) return;
-  if (!state.MainForm->Visible()) state.MainForm->Show();
   MSG msg;
   while (!state.Terminated) {
     BOOL got = GetMessageA(&msg, nullptr, 0, 0);

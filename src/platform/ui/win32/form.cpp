@@ -15,7 +15,6 @@ struct FormNative {
   Form* Owner = nullptr;
   HWND Window = nullptr;
   bool CreateAttempted = false;
-  bool Shown = false;
   bool Closing = false;
   bool Borderless = false;
   raster::Color Color = 0;
@@ -168,13 +167,9 @@ void Form::Create(WindowHandle parent) {
 void Form::Show() {
   FormNative& n = *native_;
   if (!n.Window && !n.CreateAttempted) Create();
-  if (!n.Window) return;
-  if (!n.Shown) {
-    n.Shown = true;
-    OnShow();
-    if (!n.Window) return;
-  }
-  ShowWindow(n.Window, SW_SHOW);
+  if (!n.Window || Visible()) return;
+  OnShow();
+  if (n.Window) ShowWindow(n.Window, SW_SHOW);
 }
 
 void Form::Hide() {
@@ -185,7 +180,11 @@ void Form::Close() {
   FormNative& n = *native_;
   if (!n.Window || n.Closing) return;
   n.Closing = true;
-  OnClose();
+  try {
+    OnClose();
+  } catch (...) {
+    // The window closes whatever its handler ran into.
+  }
   if (n.Window) {
     ShowWindow(n.Window, SW_HIDE);
     DestroyWindow(n.Window);

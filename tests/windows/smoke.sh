@@ -1,0 +1,183 @@
+#!/usr/bin/env bash
+# Smoke tests of the Windows saver under wine64 on the X display in DISPLAY:
+#   bash tests/windows/smoke.sh BUILD_WIN64_DIR
+# Everything runs in a private wine prefix below a temporary folder; every wait is bounded.
+set -u
+
+BUILD=$(cd "${1:?usage: smoke.sh BUILD_WIN64_DIR}" && pwd)
+SCR=$BUILD/vandrisaver.scr
+PACKER=$BUILD/tools/vandri-pack.exe
+WINE=/usr/lib/wine/wine64
+WINESERVER=/usr/lib/wine/wineserver
+
+if [ -z "${DISPLAY:-}" ]; then
+  echo "smoke: DISPLAY is not set" >&2
+  exit 2
+fi
+for tool in "$WINE" "$SCR"; do
+  if [ ! -x "$tool" ]; then
+    echo "smoke: missing $tool" >&2
+    exit 2
+  fi
+done
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/vandri-smoke.XXXXXX")
+export HOME=$WORK/home XDG_RUNTIME_DIR=$WORK/run XDG_CONFIG_HOME=$WORK/config TMPDIR=$WORK/tmp
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$TMPDIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+export WINEPREFIX=$WORK/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+
+passed=0
+failed=0
+SAVER_PID=
+
+finish() {
+  [ -n "$SAVER_PID" ] && kill "$SAVER_PID" 2>/dev/null
+  "$WINESERVER" -k 2>/dev/null
+  rm -rf "$WORK"
+}
+trap finish EXIT
+
+check() {  # check NAME COMMAND...
+  local name=$1
+  shift
+  if "$@"; then
+    passed=$((passed + 1))
+    echo "PASS $name"
+  else
+    failed=$((failed + 1))
+    echo "FAIL $name"
+  fi
+}
+
+read -r SCREEN_W SCREEN_H < <(xwininfo -root | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w, h}')
+
+# Prints the X window id of the saver's window that covers the whole screen, if there is one.
+# Wine names a program's windows after its file, in lower case.
+covering_window() {  # covering_window FILE_NAME
+  local class
+  class=$(printf '%s' "$1" | tr '[:upper:]' '[:lower:]')
+  xwininfo -root -tree | awk -v class="\"$class\"" -v size="${SCREEN_W}x${SCREEN_H}+0+0" \
+    'index(tolower($0), class) && index($0, size) {print $1; exit}'
+}
+
+wait_for_window() {  # wait_for_window FILE_NAME SECONDS -> prints the window id
+  local deadline=$((SECONDS + $2)) id
+  while [ $SECONDS -lt $deadline ]; do
+    id=$(covering_window "$1")
+    if [ -n "$id" ]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.3
+  done
+  return 1
+}
+
+wait_for_exit() {  # wait_for_exit PID SECONDS; true when the process ended in time
+  local deadline=$((SECONDS + $2))
+  while [ $SECONDS -lt $deadline ]; do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+start_saver() {  # start_saver FILE ARGS... (sets SAVER_PID)
+  "$WINE" "$@" >/dev/null 2>&1 &
+  SAVER_PID=$!
+}
+
+# Ends the running saver: true when it was still running and ended with exit code 0.
+stop_saver_by_key() {  # stop_saver_by_key WINDOW KEY
+  kill -0 "$SAVER_PID" 2>/dev/null || return 1
+  # No window manager runs here: give the window the focus as one would.
+  xdotool windowfocus "$1" 2>/dev/null
+  sleep 0.5
+  xdotool key "$2"
+  wait_for_exit "$SAVER_PID" 15 || return 1
+  wait "$SAVER_PID"
+  local code=$?
+  SAVER_PID=
+  [ $code -eq 0 ]
+}
+
+still_running_after_key() {  # still_running_after_key WINDOW KEY
+  xdotool windowfocus "$1" 2>/dev/null
+  sleep 0.5
+  xdotool key "$2"
+  sleep 3
+  kill -0 "$SAVER_PID" 2>/dev/null
+}
+
+runs_quickly_with_code_0() {  # runs_quickly_with_code_0 SECONDS FILE ARGS...
+  local limit=$1
+  shift
+  timeout "$limit" "$WINE" "$@" >/dev/null 2>&1
+}
+
+no_covering_window() { [ -z "$(covering_window "$1")" ]; }
+
+pack_saver() {  # pack_saver OUT SETTINGS
+  "$WINE" "$PACKER" --runtime "$SCR" --out "$1" --settings "$2" >/dev/null 2>&1 && [ -s "$1" ]
+}
+
+if ! timeout 180 "$WINE" wineboot -i >/dev/null 2>&1; then
+  echo "smoke: the wine prefix could not be made" >&2
+  exit 1
+fi
+"$WINESERVER" -w 2>/dev/null
+
+SAVERS=$WORK/savers
+mkdir -p "$SAVERS"
+cp "$SCR" "$SAVERS/vandrisaver.scr"
+
+# The show covers the screen; a second instance meanwhile ends at once without a window of its
+# own; a key ends the show.
+start_saver "$SAVERS/vandrisaver.scr" /s
+WINDOW=$(wait_for_window vandrisaver.scr 60)
+check "/s covers the whole screen" test -n "$WINDOW"
+check "a second instance exits at once with code 0" \
+  runs_quickly_with_code_0 20 "$SAVERS/vandrisaver.scr" /s
+check "a key ends the show with code 0" stop_saver_by_key "$WINDOW" x
+check "the show's window is gone" no_covering_window vandrisaver.scr
+
+check "/a 0 ends at once with code 0" \
+  runs_quickly_with_code_0 20 "$SAVERS/vandrisaver.scr" /a 0
+
+# A saver started under its short 8.3 name finds the settings file of its long name: here
+# one that lets only Escape end the show.
+LONG_NAME=EveningHarbourLights
+mkdir -p "$SAVERS/short"
+cp "$SCR" "$SAVERS/short/$LONG_NAME.scr"
+printf '[Set]\r\nOnlyEscKeyExit=1\r\n' >"$SAVERS/short/$LONG_NAME.002"
+SHORT=$(cd "$SAVERS/short" && "$WINE" cmd /c dir /x 2>/dev/null | tr -d '\r' |
+  awk -v long="$LONG_NAME.scr" '$NF == long {print $(NF - 1); exit}')
+if [ -n "$SHORT" ] && [ "$SHORT" != "$LONG_NAME.scr" ]; then
+  start_saver "$SAVERS/short/$SHORT" /s
+  WINDOW=$(wait_for_window "$SHORT" 60)
+  check "under its short name the show starts" test -n "$WINDOW"
+  check "under its short name it reads its long name's settings" \
+    still_running_after_key "$WINDOW" x
+  check "under its short name Escape ends the show" stop_saver_by_key "$WINDOW" Escape
+else
+  check "wine reports a short 8.3 name for a long file name" false
+fi
+
+# A packaged saver lays the user's registry preferences over its settings document.
+if [ -x "$PACKER" ]; then
+  printf '[Set]\r\nKeyboardPress=1\r\n' >"$WORK/settings.ini"
+  check "the packer makes a saver" pack_saver "$SAVERS/Sunset.scr" "$WORK/settings.ini"
+  "$WINE" reg add 'HKCU\Software\Vandrisoft\Sunset.scr' /v OnlyEscKeyExit /t REG_DWORD /d 1 /f \
+    >/dev/null 2>&1
+  start_saver "$SAVERS/Sunset.scr" /s
+  WINDOW=$(wait_for_window Sunset.scr 60)
+  check "a packaged saver shows" test -n "$WINDOW"
+  check "its registry preference outweighs the document" still_running_after_key "$WINDOW" x
+  check "Escape ends the packaged show" stop_saver_by_key "$WINDOW" Escape
+else
+  check "the Windows packer was built" false
+fi
+
+echo "smoke: $passed passed, $failed failed"
+[ $failed -eq 0 ]
