@@ -6,9 +6,11 @@
 #include <X11/Xlib.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "platform/ui/application.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/timer.h"
 #include "support/x_display.h"
 
@@ -220,6 +222,31 @@ TEST(ApplicationDeathTest, TerminateFromAnotherThreadEndsRun) {
         app.Run();
         other.join();
         std::_Exit(app.Terminated() && form.Created() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST(ApplicationDeathTest, WithoutADisplayFormsWorkOffScreenAndRunReturns) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        unsetenv("DISPLAY");
+        ui::Application& app = ui::Application::Instance();
+        int failures = app.Available() ? 1 : 0;
+        TwoColorForm form;
+        form.Create();
+        form.SetBounds({0, 0, 8, 2});
+        form.Show();
+        failures |= form.Created() || form.Handle() != 0 || !form.Visible() ? 2 : 0;
+        form.Update();
+        failures |= SurfaceColors(form.Surface()) != Expected(8, 2, Red, Blue) ? 4 : 0;
+        app.SetMainForm(&form);
+        app.Run();
+        failures |= ui::Monitors().size() != 1 || ui::ForegroundWindow() != 0 ? 8 : 0;
+        failures |= ui::SetWindowTopmost(form.Handle(), true) ? 16 : 0;
+        form.Close();
+        failures |= form.Closes != 1 || form.Visible() ? 32 : 0;
+        std::_Exit(failures);
       },
       ::testing::ExitedWithCode(0), "");
 }
