@@ -177,21 +177,19 @@ TEST_F(FormTest, TheWindowManagersCloseRequestClosesTheForm) {
   form.SetBounds({0, 0, 20, 20});
   app.SetMainForm(&form);
   form.Show();
+  // Sent before the loop runs: the request waits in the queue like any other event.
   const Window window = form.Handle();
-  std::thread manager([window] {
-    Display* d = XOpenDisplay(nullptr);
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(d, window, False, NoEventMask, &event);
-    XCloseDisplay(d);
-  });
+  Display* manager = XOpenDisplay(nullptr);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(manager, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(manager, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(manager, window, False, NoEventMask, &event);
+  XCloseDisplay(manager);
   app.Run();
-  manager.join();
   EXPECT_EQ(form.Closes, 1);
   EXPECT_FALSE(form.Created());
 }
