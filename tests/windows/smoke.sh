@@ -118,6 +118,12 @@ runs_quickly_with_code_0() {  # runs_quickly_with_code_0 SECONDS FILE ARGS...
 
 no_covering_window() { [ -z "$(covering_window "$1")" ]; }
 
+folder_has_files() { [ -n "$(find "$1" -maxdepth 1 -type f 2>/dev/null)" ]; }
+
+working_folder_is_empty() {
+  [ -d "$WORK_FOLDER/tmp" ] && [ -z "$(find "$WORK_FOLDER" -maxdepth 2 -type f)" ]
+}
+
 pack_saver() {  # pack_saver OUT SETTINGS
   "$WINE" "$PACKER" --runtime "$SCR" --out "$1" --settings "$2" >/dev/null 2>&1 && [ -s "$1" ]
 }
@@ -127,6 +133,9 @@ if ! timeout 180 "$WINE" wineboot -i >/dev/null 2>&1; then
   exit 1
 fi
 "$WINESERVER" -w 2>/dev/null
+
+TEMP_FOLDER=$("$WINE" cmd /c echo %TEMP% 2>/dev/null | tr -d '\r')
+WORK_FOLDER=$("$WINE" winepath -u "$TEMP_FOLDER" 2>/dev/null)/Vandri
 
 SAVERS=$WORK/savers
 mkdir -p "$SAVERS"
@@ -173,8 +182,10 @@ if [ -x "$PACKER" ]; then
   start_saver "$SAVERS/Sunset.scr" /s
   WINDOW=$(wait_for_window Sunset.scr 60)
   check "a packaged saver shows" test -n "$WINDOW"
+  check "the package is unpacked into the working folder" folder_has_files "$WORK_FOLDER"
   check "its registry preference outweighs the document" still_running_after_key "$WINDOW" x
   check "Escape ends the packaged show" stop_saver_by_key "$WINDOW" Escape
+  check "the working folder is emptied at the end" working_folder_is_empty
 else
   check "the Windows packer was built" false
 fi

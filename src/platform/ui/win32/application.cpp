@@ -1,5 +1,6 @@
 #include "platform/ui/application.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -161,9 +162,9 @@ Form* Application::MainForm() const { return State().MainForm; }
 
 void Application::Run() {
   AppState& state = State();
-  if (!state.MainForm || !state.MainForm->Created()) return;
   MSG msg;
-  while (!state.Terminated) {
+  // A main form that is closed or released ends the loop as surely as a quit message.
+  while (!state.Terminated && state.MainForm && state.MainForm->Created()) {
     BOOL got = GetMessageA(&msg, nullptr, 0, 0);
     if (got <= 0) {
       state.Terminated = true;
@@ -200,7 +201,7 @@ void Application::ProcessMessages() {
 void Application::HandleMessage(int timeoutMs) {
   MSG msg;
   if (!PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
-    DWORD timeout = timeoutMs < 0 ? INFINITE : static_cast<DWORD>(timeoutMs);
+    DWORD timeout = static_cast<DWORD>(std::max(timeoutMs, 0));
     MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
   }
   ProcessMessages();
