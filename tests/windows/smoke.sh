@@ -132,7 +132,7 @@ if ! timeout 180 "$WINE" wineboot -i >/dev/null 2>&1; then
   echo "smoke: the wine prefix could not be made" >&2
   exit 1
 fi
-"$WINESERVER" -w 2>/dev/null
+timeout 60 "$WINESERVER" -w 2>/dev/null
 
 TEMP_FOLDER=$("$WINE" cmd /c echo %TEMP% 2>/dev/null | tr -d '\r')
 WORK_FOLDER=$("$WINE" winepath -u "$TEMP_FOLDER" 2>/dev/null)/Vandri
