@@ -10,8 +10,11 @@
 
 const std::string& PackageMarker() {
   static const std::string marker = [] {
-    std::string reversed = "#irdnav#";
-    return std::string(reversed.rbegin(), reversed.rend());
+    // Volatile, so the compiler cannot fold the reversal back into the marker bytes.
+    volatile char reversed[] = "#irdnav#";
+    std::string text;
+    for (std::size_t i = sizeof reversed - 1; i-- > 0;) text += reversed[i];
+    return text;
   }();
   return marker;
 }

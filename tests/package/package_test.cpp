@@ -85,7 +85,8 @@ TEST_F(PackageTest, MarkerMustLieInTheLast150000Bytes) {
 }
 
 TEST_F(PackageTest, ShortSaverIsReadWhole) {
-  std::string tail = PackageMarker() + "s.ini**" + BuildZip({{.Name = "s.ini", .Data = "[Set]\n"}});
+  // The marker as the builder writes it, spelled out here.
+  std::string tail = "#vandri#s.ini**" + BuildZip({{.Name = "s.ini", .Data = "[Set]\n"}});
   OpenPackageFile(Write("tiny.scr", "MZ" + tail));
   EXPECT_TRUE(PackagePresent);
   EXPECT_EQ(ReadAll(work + "s.ini"), "[Set]\n");
@@ -144,6 +145,15 @@ TEST_F(PackageTest, SecondSaverReplacesFilesOfTheSameName) {
   OpenPackageFile(In("one.scr"));
   OpenPackageFile(In("two.scr"));
   EXPECT_EQ(ReadAll(work + "saver.ini"), "[Set]\nImageInterval=2\n");
+}
+
+TEST_F(PackageTest, RuntimeNeverCarriesTheMarker) {
+  // Else the runtime without a package would take its own bytes for one.
+  std::string runtime = ReadAll(std::string(VANDRI_BINARY_DIR) + "/vandrisaver");
+  ASSERT_FALSE(runtime.empty());
+  EXPECT_EQ(runtime.find("#vandri#"), std::string::npos);
+  OpenPackageFile(std::string(VANDRI_BINARY_DIR) + "/vandrisaver");
+  EXPECT_FALSE(PackagePresent);
 }
 
 }  // namespace
