@@ -1,5 +1,7 @@
 #include "media/media_list.h"
 
+#include <unordered_map>
+
 #include "media/saver_paths.h"
 #include "package/embedded.h"
 #include "package/package.h"
@@ -80,8 +82,15 @@ bool PlainLookup(std::string& item) {
 void LoadMediaList(const std::string& section, TStringList& list) {
   list.clear();
   if (!SettingsIni) return;
-  for (const std::string& name : SettingsIni->ReadSection(section)) {
-    if (!SettingsIni->ReadBool(section, name, true)) continue;
+  const auto entries = SettingsIni->ReadSectionValues(section);
+  // The first line of a key decides whether it is enabled; one pass keeps long lists fast.
+  std::unordered_map<std::string, bool> enabled;
+  for (const auto& [name, value] : entries) {
+    int number = 0;
+    enabled.try_emplace(UpperCase(name), !TryStrToInt(value, number) || number != 0);
+  }
+  for (const auto& [name, value] : entries) {
+    if (!enabled[UpperCase(name)]) continue;
     if (IsPackagedName(name)) {
       if (PackagePresent) ExtractPackagedName(name);
     } else {

@@ -24,10 +24,17 @@ std::string ValueOf(const std::string& line) {
   return equals == std::string::npos ? std::string() : line.substr(equals + 1);
 }
 
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Compares in place: lookups run over every line of long media sections.
 bool KeyMatches(const std::string& line, const std::string& key) {
   std::size_t equals = line.find('=');
   std::size_t keyLength = equals == std::string::npos ? 0 : equals;
-  return keyLength == key.size() && SameText(line.substr(0, keyLength), key);
+  if (keyLength != key.size()) return false;
+  for (std::size_t i = 0; i < keyLength; ++i) {
+    if (UpperAscii(line[i]) != UpperAscii(key[i])) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -92,6 +99,16 @@ std::vector<std::string> TIniFile::ReadSection(const std::string& section) const
     for (const std::string& line : found->Lines) keys.push_back(KeyOf(line));
   }
   return keys;
+}
+
+std::vector<std::pair<std::string, std::string>> TIniFile::ReadSectionValues(
+    const std::string& section) const {
+  std::vector<std::pair<std::string, std::string>> values;
+  if (const Section* found = FindSection(section)) {
+    values.reserve(found->Lines.size());
+    for (const std::string& line : found->Lines) values.emplace_back(KeyOf(line), ValueOf(line));
+  }
+  return values;
 }
 
 std::vector<std::string> TIniFile::ReadSections() const {

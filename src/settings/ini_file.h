@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // An INI document held in memory, read and written by the settings document's rules: lines
@@ -20,6 +21,9 @@ class TIniFile {
   // Keys of the section in document order (duplicates kept).
   std::vector<std::string> ReadSection(const std::string& section) const;
   std::vector<std::string> ReadSections() const;
+  // Key and value of every line of the section, in document order; one pass for long lists.
+  std::vector<std::pair<std::string, std::string>> ReadSectionValues(
+      const std::string& section) const;
 
   std::string ReadString(const std::string& section, const std::string& key,
                          const std::string& defaultValue) const;
