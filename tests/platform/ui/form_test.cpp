@@ -12,6 +12,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/timer.h"
+#include "platform/ui/x11/ui_state.h"
 #include "support/x_display.h"
 
 namespace {
@@ -86,6 +87,21 @@ TEST_F(FormTest, TheScreenShowsWhatOnPaintDrewIntoTheSurface) {
   EXPECT_TRUE(ScreenShows(form.Handle(), expected, 24, 10));
   EXPECT_EQ(SurfaceColors(form.Surface()), expected);
   EXPECT_EQ(form.ClientRect(), (raster::Rect{0, 0, 24, 10}));
+}
+
+// Where the server cannot share memory with us (a remote display) images go through the
+// socket; the picture must be the same.
+TEST_F(FormTest, WithoutSharedMemoryTheScreenShowsTheSamePicture) {
+  bool& shared = ui::x11::State().connection.hasShm;
+  const bool saved = shared;
+  shared = false;
+  TwoColorForm form;
+  form.SetBorderless(true);
+  form.SetBounds({50, 60, 50 + 18, 60 + 7});
+  form.Left = Green;
+  form.Show();
+  EXPECT_TRUE(ScreenShows(form.Handle(), Expected(18, 7, Green, Blue), 18, 7));
+  shared = saved;
 }
 
 TEST_F(FormTest, InvalidationsCoalesceAndUpdatePaintsAtOnce) {

@@ -27,16 +27,17 @@ TEST(PixelPacking, ChannelsGoWhereTheVisualsMasksSay) {
   }
 }
 
-TEST(PixelPacking, AreaIsPackedRowByRowFromTheBitmap) {
+TEST(PixelPacking, AreaIsPackedIntoRowsOfTheGivenStride) {
   raster::Bitmap24 bitmap(5, 3);  // pitch 16: rows are padded
   bitmap.Fill(0x000000);
   bitmap.FillRect({1, 1, 3, 3}, 0x0000FF);  // red in 0x00BBGGRR
   bitmap.FillRect({3, 1, 4, 2}, 0xFF0000);  // blue
   const PixelPacker packer(0xFF0000, 0x00FF00, 0x0000FF);
-  std::vector<std::uint32_t> out(6, 0xDEADBEEF);
-  packer.PackArea(bitmap, {1, 1, 4, 3}, out.data());
-  const std::vector<std::uint32_t> expected = {0xFF0000, 0xFF0000, 0x0000FF,
-                                               0xFF0000, 0xFF0000, 0x000000};
+  constexpr std::uint32_t Untouched = 0xDEADBEEF;
+  std::vector<std::uint32_t> out(8, Untouched);
+  packer.PackArea(bitmap, {1, 1, 4, 3}, out.data(), 4);
+  const std::vector<std::uint32_t> expected = {0xFF0000, 0xFF0000, 0x0000FF, Untouched,
+                                               0xFF0000, 0xFF0000, 0x000000, Untouched};
   EXPECT_EQ(out, expected);
 }
 

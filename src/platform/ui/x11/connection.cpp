@@ -1,16 +1,24 @@
 #include "platform/ui/x11/connection.h"
 
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <X11/extensions/Xfixes.h>
 #include <X11/extensions/Xinerama.h>
+
+#include <atomic>
 
 namespace ui::x11 {
 
 namespace {
 
+std::atomic<unsigned> Errors{0};
+
 // Requests on windows we do not own (a host window that went away, a stale foreground
 // window) fail with BadWindow or BadMatch; the default handler would end the process.
-int SwallowError(Display*, XErrorEvent*) { return 0; }
+int SwallowError(Display*, XErrorEvent*) {
+  ++Errors;
+  return 0;
+}
 
 bool HasThirtyTwoBitPixels(Display* display, int depth) {
   int count = 0;
@@ -48,6 +56,7 @@ bool OpenConnection(Connection& c) {
 
   int eventBase = 0, errorBase = 0;
   c.hasXFixes = XFixesQueryExtension(display, &eventBase, &errorBase);
+  c.hasShm = XShmQueryExtension(display);
   c.hasXinerama =
       XineramaQueryExtension(display, &eventBase, &errorBase) && XineramaIsActive(display);
 
@@ -59,6 +68,8 @@ bool OpenConnection(Connection& c) {
   c.netActiveWindow = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
   return true;
 }
+
+unsigned ErrorCount() { return Errors; }
 
 void CloseConnection(Connection& c) {
   if (c.display == nullptr) return;

@@ -18,6 +18,7 @@ struct Connection {
   PixelPacker packer;
   bool hasXFixes = false;
   bool hasXinerama = false;
+  bool hasShm = false;  // cleared when sharing memory with the server fails
 
   Atom wmProtocols = 0;
   Atom wmDeleteWindow = 0;
@@ -31,5 +32,9 @@ struct Connection {
 // offers no 24-bit TrueColor visual stored 32 bits per pixel.
 bool OpenConnection(Connection& connection);
 void CloseConnection(Connection& connection);
+
+// How many errors the server has reported to this process; a caller compares the count before
+// and after a request it must know the outcome of.
+unsigned ErrorCount();
 
 }  // namespace ui::x11

@@ -60,6 +60,7 @@ void FormNative::CreateWindow(Window parentWindow) {
 
 void FormNative::DestroyWindow() {
   Display* d = x11::LiveDisplay();
+  shared.Release(d);
   if (d != nullptr && window != 0) {
     ReleaseGrab();
     XFreeGC(d, gc);
@@ -143,10 +144,11 @@ void FormNative::PutArea(const raster::Rect& area) {
   if (d == nullptr || window == 0 || !visible) return;
   const raster::Rect r = area.Intersected(surface.BoundsRect());
   if (r.IsEmpty()) return;
+  if (PutShared(r)) return;
   const x11::Connection& c = x11::State().connection;
   const int width = r.Width(), height = r.Height();
   pixels.resize(static_cast<std::size_t>(width) * height);
-  c.packer.PackArea(surface, r, pixels.data());
+  c.packer.PackArea(surface, r, pixels.data(), width);
   XImage* image =
       XCreateImage(d, c.visual, c.depth, ZPixmap, 0, reinterpret_cast<char*>(pixels.data()), width,
                    height, 32, width * 4);
@@ -156,6 +158,21 @@ void FormNative::PutArea(const raster::Rect& area) {
   image->data = nullptr;  // the pixels belong to this form
   XDestroyImage(image);
   XFlush(d);
+}
+
+bool FormNative::PutShared(const raster::Rect& area) {
+  x11::Connection& c = x11::State().connection;
+  if (!c.hasShm) return false;
+  if (!shared.Fits(surface.Width(), surface.Height()) &&
+      !shared.Resize(c, surface.Width(), surface.Height())) {
+    // A server on another machine cannot map our memory: put every image through the socket.
+    c.hasShm = false;
+    return false;
+  }
+  const int stride = shared.Stride();
+  c.packer.PackArea(surface, area, shared.Pixels() + area.Top * stride + area.Left, stride);
+  shared.Put(c.display, window, gc, area);
+  return true;
 }
 
 void FormNative::ApplyWindowState() {
@@ -189,7 +206,7 @@ void FormNative::UpdateGrab() {
   XGrabKeyboard(d, window, True, GrabModeAsync, GrabModeAsync, CurrentTime);
   XGrabPointer(d, window, True, ButtonPressMask | PointerMotionMask, GrabModeAsync, GrabModeAsync,
                None, None, CurrentTime);
-  XFlush(d);
+  XSync(d, False);
   grabbed = true;
 }
 
@@ -198,7 +215,8 @@ void FormNative::ReleaseGrab() {
   if (d == nullptr || !grabbed) return;
   XUngrabKeyboard(d, CurrentTime);
   XUngrabPointer(d, CurrentTime);
-  XFlush(d);
+  // Done before returning, so a window shown next (a password dialog) can take the input.
+  XSync(d, False);
   grabbed = false;
 }
 
@@ -228,6 +246,7 @@ void FormNative::HandleEvent(const XEvent& event) {
       break;
     case DestroyNotify:
       // The host window went away and took this child with it.
+      shared.Release(x11::State().connection.display);
       XFreeGC(x11::State().connection.display, gc);
       gc = nullptr;
       window = 0;

@@ -7,6 +7,7 @@
 
 #include "platform/raster/bitmap24.h"
 #include "platform/ui/form.h"
+#include "platform/ui/x11/shared_image.h"
 
 namespace ui {
 
@@ -21,7 +22,8 @@ struct FormNative {
   raster::Bitmap24 surface;
   raster::Rect dirty;
   raster::Color color = 0;
-  std::vector<std::uint32_t> pixels;  // the last put area, packed for the visual
+  x11::SharedImage shared;            // the surface packed for the visual, when shareable
+  std::vector<std::uint32_t> pixels;  // else the last put area, packed for the visual
 
   bool createCalled = false;
   bool closed = false;
@@ -41,6 +43,7 @@ struct FormNative {
   void AddDirty(const raster::Rect& area);
   void PaintDirty();
   void PutArea(const raster::Rect& area);
+  bool PutShared(const raster::Rect& area);
   void ApplyWindowState();
   void UpdateGrab();
   void HandleEvent(const XEvent& event);

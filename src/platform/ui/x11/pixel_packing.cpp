@@ -25,10 +25,11 @@ PixelPacker::PixelPacker(unsigned long redMask, unsigned long greenMask, unsigne
     : red_(ChannelTable(redMask)), green_(ChannelTable(greenMask)), blue_(ChannelTable(blueMask)) {}
 
 void PixelPacker::PackArea(const raster::Bitmap24& bitmap, const raster::Rect& area,
-                           std::uint32_t* out) const {
-  for (int y = area.Top; y < area.Bottom; ++y) {
+                           std::uint32_t* out, int stride) const {
+  for (int y = area.Top; y < area.Bottom; ++y, out += stride) {
     const std::uint8_t* p = bitmap.Scanline(y) + area.Left * 3;
-    for (int x = area.Left; x < area.Right; ++x, p += 3) *out++ = Pack(p[2], p[1], p[0]);
+    std::uint32_t* row = out;
+    for (int x = area.Left; x < area.Right; ++x, p += 3) *row++ = Pack(p[2], p[1], p[0]);
   }
 }
 

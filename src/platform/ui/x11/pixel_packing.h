@@ -16,8 +16,9 @@ class PixelPacker {
   std::uint32_t Pack(std::uint8_t red, std::uint8_t green, std::uint8_t blue) const {
     return red_[red] | green_[green] | blue_[blue];
   }
-  // Writes the area's pixels row after row, area.Width() values per row, into out.
-  void PackArea(const raster::Bitmap24& bitmap, const raster::Rect& area, std::uint32_t* out) const;
+  // Writes the area's pixels row after row into out, whose rows are stride values apart.
+  void PackArea(const raster::Bitmap24& bitmap, const raster::Rect& area, std::uint32_t* out,
+                int stride) const;
 
  private:
   using Table = std::array<std::uint32_t, 256>;
