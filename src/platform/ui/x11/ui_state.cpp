@@ -16,12 +16,12 @@ UiState& Ui() {
   return State();
 }
 
-Display* LiveDisplay() { return Ui().connection.display; }
+Display* LiveDisplay() { return State().connection.display; }
 
 void Wake() {
   const char byte = 1;
   // A full pipe already holds a wake-up; nothing is lost when this write fails.
-  [[maybe_unused]] const ssize_t written = write(Ui().wakeWrite, &byte, 1);
+  [[maybe_unused]] const ssize_t written = write(State().wakeWrite, &byte, 1);
 }
 
 }  // namespace ui::x11
