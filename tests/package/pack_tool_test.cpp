@@ -54,4 +54,15 @@ TEST_F(PackToolTest, MarkersBeforeTheWindowDoNotMatter) {
   EXPECT_TRUE(std::filesystem::exists(work + "saver.ini"));
 }
 
+TEST_F(PackToolTest, TheSaverRunsLikeItsRuntime) {
+  namespace fs = std::filesystem;
+  std::string runtime = Write("runtime", FillerBytes(1000));
+  fs::permissions(runtime, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+  ASSERT_EQ(Pack({"--runtime", runtime, "--out", In("s.scr"), "--settings",
+                  Write("saver.ini", "[Set]\n")}),
+            0)
+      << ToolLog();
+  EXPECT_EQ(fs::status(In("s.scr")).permissions(), fs::status(runtime).permissions());
+}
+
 }  // namespace

@@ -208,6 +208,12 @@ bool PackSaver(const PackOptions& options, std::string& error) {
   std::int64_t headerOffset = 0;
   bool ok = WriteSaver(options, settingsText, headerOffset, error) &&
             CheckSaverLayout(options.Out, headerOffset, error);
-  if (!ok) std::filesystem::remove(options.Out, ignored);
-  return ok;
+  if (!ok) {
+    std::filesystem::remove(options.Out, ignored);
+    return false;
+  }
+  // A saver runs like the runtime it was made from.
+  std::filesystem::permissions(
+      options.Out, std::filesystem::status(options.Runtime, ignored).permissions(), ignored);
+  return true;
 }
