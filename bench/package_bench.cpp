@@ -13,6 +13,7 @@
 #include "package/embedded.h"
 #include "package/package.h"
 #include "settings/saver_setting.h"
+#include "startup/load_saver.h"
 #include "util/work_folder.h"
 
 namespace fs = std::filesystem;
@@ -86,13 +87,7 @@ void BM_PackagedStartUp(benchmark::State& state) {
   for (auto _ : state) {
     OpenPackageFile(saver);
     SettingsIni.reset();
-    InitSaverPaths();
-    ReadSettings();
-    LoadMediaList("Pictures", SaverSetting.PictureList);
-    LoadMediaList("Music", SaverSetting.MusicList);
-    LoadMediaList("Flash", SaverSetting.FlashList);
-    LoadMediaList("Video", SaverSetting.VideoList);
-    LoadMediaList("Web", SaverSetting.WebList);
+    LoadSaver();
     benchmark::DoNotOptimize(SaverSetting.PictureList.data());
   }
   if (SaverSetting.PictureList.size() != ListItems) state.SkipWithError("list not loaded");
