@@ -37,8 +37,8 @@ for f in "$WORK"/pictures/*; do embeds+=(--embed "$f"); done
 "$BUILD_DIR/tools/vandri-pack" --runtime "$BUILD_DIR/vandrisaver" \
   --out "$WORK/Demo.scr" --settings "$WORK/Demo.ini" --name Demo.ini "${embeds[@]}"
 rm -f "$OUT/Demo.scr" && cp -p "$WORK/Demo.scr" "$OUT/Demo.scr"
-"$BUILD_DIR/tools/vandri-inspect" "$OUT/Demo.scr" > "$OUT/inspect.txt" || true
-echo "Demo saver: $OUT/Demo.scr (what it carries: $OUT/inspect.txt)"
+"$BUILD_DIR/tools/vandri-info" "$OUT/Demo.scr" > "$OUT/info.txt" || true
+echo "Demo saver: $OUT/Demo.scr (what it carries: $OUT/info.txt)"
 
 if [ -n "${DISPLAY:-}" ]; then
   echo "Starting the show; a key press ends it."

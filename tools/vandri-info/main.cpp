@@ -13,7 +13,7 @@ namespace {
 fs::path MakeScratchFolder() {
   std::random_device random;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    fs::path folder = fs::temp_directory_path() / ("vandri-inspect-" + std::to_string(random()));
+    fs::path folder = fs::temp_directory_path() / ("vandri-info-" + std::to_string(random()));
     std::error_code failure;
     if (fs::create_directory(folder, failure)) {
       fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, failure);
@@ -40,17 +40,17 @@ int main(int argc, char** argv) {
     }
   }
   if (saver.empty()) {
-    std::cerr << "usage: vandri-inspect SAVER [--extract DIR]\n";
+    std::cerr << "usage: vandri-info SAVER [--extract DIR]\n";
     return 2;
   }
   if (!fs::is_regular_file(saver)) {
-    std::cerr << "vandri-inspect: " << saver << " is not a file\n";
+    std::cerr << "vandri-info: " << saver << " is not a file\n";
     return 1;
   }
   std::error_code failure;
   fs::path folder = extractTo.empty() ? MakeScratchFolder() : fs::path(extractTo);
   if (folder.empty() || (fs::create_directories(folder, failure), !fs::is_directory(folder))) {
-    std::cerr << "vandri-inspect: cannot use a folder to unpack into\n";
+    std::cerr << "vandri-info: cannot use a folder to unpack into\n";
     return 1;
   }
   ReportSaver(std::cout, saver, (fs::absolute(folder) / "").string(), !extractTo.empty());

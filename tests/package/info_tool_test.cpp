@@ -3,9 +3,9 @@
 
 namespace {
 
-using InspectToolTest = PackFixture;
+using InfoToolTest = PackFixture;
 
-TEST_F(InspectToolTest, ReportsAndExtractsEverythingTheSaverCarries) {
+TEST_F(InfoToolTest, ReportsAndExtractsEverythingTheSaverCarries) {
   std::string photo = FillerBytes(5000, 21);
   ASSERT_EQ(
       Pack({"--runtime", Write("runtime", FillerBytes(1000)), "--out", In("s.exe"), "--settings",
@@ -15,7 +15,7 @@ TEST_F(InspectToolTest, ReportsAndExtractsEverythingTheSaverCarries) {
       0)
       << ToolLog();
 
-  ASSERT_EQ(RunTool("vandri-inspect", {In("s.exe")}), 0);
+  ASSERT_EQ(RunTool("vandri-info", {In("s.exe")}), 0);
   std::string report = ToolLog();
   for (const char* line :
        {"package: present", "header name: \"saver.ini\"", "direct run: yes",
@@ -25,14 +25,14 @@ TEST_F(InspectToolTest, ReportsAndExtractsEverythingTheSaverCarries) {
     EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
   }
 
-  ASSERT_EQ(RunTool("vandri-inspect", {In("s.exe"), "--extract", env.Path("out")}), 0);
+  ASSERT_EQ(RunTool("vandri-info", {In("s.exe"), "--extract", env.Path("out")}), 0);
   EXPECT_EQ(TreeOf(env.Path("out")),
             (std::set<std::string>{"saver.ini", "readme.txt", "beach.jpg", "a=b.mp3"}));
   EXPECT_TRUE(ReadAll(env.Path("out/beach.jpg")) == photo);
   EXPECT_EQ(ReadAll(env.Path("out/a=b.mp3")), "tune");
 }
 
-TEST_F(InspectToolTest, SurvivesGarbage) {
+TEST_F(InfoToolTest, SurvivesGarbage) {
   std::string zip = BuildZip({{.Name = "x.ini", .Data = "[zippos]\nk_1=-4\nk_2=99999999\n"}});
   const std::string files[] = {
       "",
@@ -42,10 +42,10 @@ TEST_F(InspectToolTest, SurvivesGarbage) {
       FillerBytes(30) + PackageMarker() + "x.ini**" + zip,  // its item lies outside the file
   };
   for (const std::string& bytes : files) {
-    EXPECT_EQ(RunTool("vandri-inspect", {Write("junk.scr", bytes)}), 0) << ToolLog();
+    EXPECT_EQ(RunTool("vandri-info", {Write("junk.scr", bytes)}), 0) << ToolLog();
   }
   EXPECT_NE(ToolLog().find("outside the file"), std::string::npos) << ToolLog();
-  EXPECT_EQ(RunTool("vandri-inspect", {In("missing.scr")}), 1);
+  EXPECT_EQ(RunTool("vandri-info", {In("missing.scr")}), 1);
 }
 
 }  // namespace
