@@ -56,10 +56,11 @@ bool Inflate(os::ReadStream& stream, std::uint64_t compressedSize, MemberSink& s
   int status = Z_OK;
   bool ok = true;
   while (ok && status != Z_STREAM_END) {
-    if (zs.avail_in == 0) {
+    // Input may be used up while output is still pending: only feed more when there is more.
+    if (zs.avail_in == 0 && compressedSize > 0) {
       std::size_t chunk =
           static_cast<std::size_t>(std::min<std::uint64_t>(compressedSize, input.size()));
-      if (chunk == 0 || !ReadExactly(stream, input.data(), chunk)) {
+      if (!ReadExactly(stream, input.data(), chunk)) {
         ok = false;
         break;
       }
@@ -69,6 +70,7 @@ bool Inflate(os::ReadStream& stream, std::uint64_t compressedSize, MemberSink& s
     }
     zs.next_out = output.data();
     zs.avail_out = static_cast<uInt>(output.size());
+    // Without input and without progress inflate answers Z_BUF_ERROR: a cut-off stream.
     status = inflate(&zs, Z_NO_FLUSH);
     ok = (status == Z_OK || status == Z_STREAM_END) &&
          sink.Put(output.data(), output.size() - zs.avail_out);

@@ -156,3 +156,16 @@ TEST_F(ZipReaderTest, CreatesAMissingDestinationFolder) {
 }
 
 }  // namespace
+
+// Runs of one byte inflate from a few input bytes; the last of them is consumed while much
+// output is still pending, around every multiple of the reader's buffer.
+TEST_F(ZipReaderTest, UnpacksHighlyCompressibleMembersOfAnySize) {
+  for (std::size_t size : {65535u, 65536u, 65537u, 131073u, 196609u, 1000000u}) {
+    SCOPED_TRACE(size);
+    std::string data(size, 'a');
+    data.back() = 'b';
+    std::filesystem::remove(dest + "run.bin");
+    EXPECT_EQ(Unpack(BuildZip({{.Name = "run.bin", .Data = data}})), 1);
+    EXPECT_TRUE(ReadAll(dest + "run.bin") == data);
+  }
+}
