@@ -29,6 +29,7 @@ TEST_F(PackToolTest, RefusesLayoutsTheReaderCannotAccept) {
        {"--runtime", clean, "--embed", markedItem, "--embed", sameKey},
        "another"},
       {"missing runtime", {"--runtime", In("nothing")}, "nothing"},
+      {"a folder of pictures", {"--runtime", clean, "--embed", env.Path("in")}, "folder"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -74,6 +74,21 @@ bool CheckNames(const PackOptions& options, std::string& error) {
   return true;
 }
 
+// A folder cannot be packed as one file; each of its files has to be named.
+bool CheckInputsAreFiles(const PackOptions& options, std::string& error) {
+  std::vector<std::string> inputs{options.Runtime, options.Settings};
+  inputs.insert(inputs.end(), options.ArchiveFiles.begin(), options.ArchiveFiles.end());
+  for (const EmbeddedFile& item : options.Embedded) inputs.push_back(item.Path);
+  for (const std::string& path : inputs) {
+    std::error_code failure;
+    if (std::filesystem::is_directory(path, failure)) {
+      error = path + " is a folder: name each of its files on its own";
+      return false;
+    }
+  }
+  return true;
+}
+
 bool CopyInto(std::ostream& out, const std::string& path, std::string& error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
@@ -193,7 +208,7 @@ bool WriteSaver(const PackOptions& options, const std::string& settingsText,
 }  // namespace
 
 bool PackSaver(const PackOptions& options, std::string& error) {
-  if (!CheckNames(options, error)) return false;
+  if (!CheckInputsAreFiles(options, error) || !CheckNames(options, error)) return false;
   std::string settingsText;
   if (!os::ReadFileBytes(options.Settings, settingsText)) {
     error = "cannot read the settings document " + options.Settings;
