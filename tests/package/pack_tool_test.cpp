@@ -66,4 +66,15 @@ TEST_F(PackToolTest, TheSaverRunsLikeItsRuntime) {
   EXPECT_EQ(fs::status(In("s.scr")).permissions(), fs::status(runtime).permissions());
 }
 
+// Asking the tools for help is not a mistake: the usage goes to the output, status 0.
+TEST_F(PackToolTest, ToolsAnswerHelp) {
+  for (const char* tool : {"vandri-pack", "vandri-info"}) {
+    for (const char* option : {"--help", "-h"}) {
+      SCOPED_TRACE(std::string(tool) + " " + option);
+      EXPECT_EQ(RunTool(tool, {option}), 0);
+      EXPECT_EQ(ToolLog().rfind("usage: ", 0), 0u) << ToolLog();
+    }
+  }
+}
+
 }  // namespace

@@ -9,6 +9,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+const char* const InfoUsage =
+    "usage: vandri-info SAVER [--extract DIR]\n"
+    "  prints the package, settings, media lists and embedded items of a saver file\n"
+    "  --extract  also writes the settings document, archive members and embedded items to DIR\n"
+    "  --help     print this text\n";
+
 // A fresh private folder for what the package unpacks while it is only inspected.
 fs::path MakeScratchFolder() {
   std::random_device random;
@@ -30,6 +36,10 @@ int main(int argc, char** argv) {
   std::string extractTo;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::cout << InfoUsage;
+      return 0;
+    }
     if (arg == "--extract" && i + 1 < argc) {
       extractTo = argv[++i];
     } else if (saver.empty() && arg.rfind("--", 0) != 0) {
@@ -40,7 +50,7 @@ int main(int argc, char** argv) {
     }
   }
   if (saver.empty()) {
-    std::cerr << "usage: vandri-info SAVER [--extract DIR]\n";
+    std::cerr << InfoUsage;
     return 2;
   }
   if (!fs::is_regular_file(saver)) {

@@ -11,6 +11,10 @@ int main(int argc, char** argv) {
     std::cerr << "vandri-pack: " << error << "\n" << PackUsage;
     return 2;
   }
+  if (options.Help) {
+    std::cout << PackUsage;
+    return 0;
+  }
   if (!PackSaver(options, error)) {
     std::cerr << "vandri-pack: " << error << "\n";
     return 1;

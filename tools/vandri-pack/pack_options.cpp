@@ -11,11 +11,18 @@ const char* const PackUsage =
     "  --name       its name inside the package (default: its file name)\n"
     "  --archive    a small file for the package archive, unpacked beside the document\n"
     "  --embed      a file embedded as it is, extracted when first needed\n"
-    "  --embed-zip  a file embedded inside a ZIP archive of its own\n";
+    "  --embed-zip  a file embedded inside a ZIP archive of its own\n"
+    "  --help       print this text\n"
+    "A picture or song is shown or played when the settings document lists it, e.g. a line\n"
+    "beach.jpg=1 in its [Pictures] section or song.mp3=1 in [Music].\n";
 
 bool ParsePackOptions(int argc, char** argv, PackOptions& options, std::string& error) {
   for (int i = 1; i < argc; ++i) {
     std::string option = argv[i];
+    if (option == "--help" || option == "-h") {
+      options.Help = true;
+      return true;
+    }
     if (i + 1 >= argc) {
       error = option + " needs a value";
       return false;

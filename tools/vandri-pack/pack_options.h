@@ -15,6 +15,7 @@ struct PackOptions {
   std::string Name;  // the settings document's name in the package; the file's own by default
   std::vector<std::string> ArchiveFiles;
   std::vector<EmbeddedFile> Embedded;
+  bool Help = false;  // --help or -h: only the usage is wanted
 };
 
 // False (with a message in error) when the command line is incomplete or unknown.
