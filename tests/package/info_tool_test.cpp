@@ -45,6 +45,14 @@ TEST_F(InfoToolTest, SurvivesGarbage) {
     EXPECT_EQ(RunTool("vandri-info", {Write("junk.scr", bytes)}), 0) << ToolLog();
   }
   EXPECT_NE(ToolLog().find("outside the file"), std::string::npos) << ToolLog();
+
+  // Offsets at both ends of the 32-bit range: the length must not wrap around.
+  std::string extremes =
+      BuildZip({{.Name = "x.ini", .Data = "[zippos]\nk_1=-2147483648\nk_2=2147483647\n"}});
+  EXPECT_EQ(RunTool("vandri-info",
+                    {Write("wide.scr", FillerBytes(30) + PackageMarker() + "x.ini**" + extremes)}),
+            0);
+  EXPECT_NE(ToolLog().find("(4294967295 bytes)"), std::string::npos) << ToolLog();
   EXPECT_EQ(RunTool("vandri-info", {In("missing.scr")}), 1);
 }
 

@@ -66,8 +66,9 @@ void ReportEmbeddedItems(std::ostream& out, bool keepOnlyContents) {
   for (const std::string& entry : SettingsIni->ReadSection("zippos")) {
     if (!EndsWith(entry, "_1")) continue;
     std::string key = entry.substr(0, entry.size() - 2);
-    int start = SettingsIni->ReadInteger("zippos", key + "_1", 0);
-    int end = SettingsIni->ReadInteger("zippos", key + "_2", 0);
+    // Wide enough for the length of any two 32-bit offsets.
+    std::int64_t start = SettingsIni->ReadInteger("zippos", key + "_1", 0);
+    std::int64_t end = SettingsIni->ReadInteger("zippos", key + "_2", 0);
     bool plain = SettingsIni->ReadBool("notzip", key, false);
     out << "  " << key << "  " << start << ".." << end << " (" << (end - start) << " bytes), "
         << (plain ? "plain" : "zip");
