@@ -64,9 +64,8 @@ int TFullscreenForm::TotalMonitorWidth() {
 
 void TFullscreenForm::FormShow() {
   ui::Application& app = ui::Application::Instance();
-  app.SetMessageHook([this](ui::Message& message, bool& handled) {
-    ApplicationEvents1Message(message, handled);
-  });
+  app.SetMessageHook(
+      [this](ui::Message& message, bool& handled) { ApplicationEvents1Message(message, handled); });
   app.HideTaskbarWindow();
   SetScreenSaverRunning(false, !SaverSetting.ShowCursor);
 
@@ -128,21 +127,25 @@ void TFullscreenForm::ApplicationEvents1Message(ui::Message& message, bool& hand
 
 void TFullscreenForm::MouseTimerTimer() { MouseMoveCount = MouseMoveAllowance; }
 
+// With ShowCursor the show never hid the cursor, so it neither shows it here nor when closing:
+// every step of the system's show count is taken back and the count ends where it started.
 void TFullscreenForm::TryExit() {
+  const bool cursorHidden = !SaverSetting.ShowCursor;
   ::SetTopmost(Handle(), false);
-  ui::ShowCursor(true);
+  if (cursorHidden) ui::ShowCursor(true);
   if (VerifySaverPassword(Handle())) {
     Close();
   } else {
     ::SetTopmost(Handle(), true);
   }
-  if (!SaverSetting.ShowCursor) ui::ShowCursor(false);
+  if (cursorHidden) ui::ShowCursor(false);
   MouseMoveCount = MouseMoveAllowance;
 }
 
 void TFullscreenForm::FormClose() {
-  TryStep([] { SetScreenSaverRunning(true, true); }) && TryStep([this] { Hide(); }) &&
-      TryStep([] { FreeCoverWindows(); });
+  const bool cursorHidden = !SaverSetting.ShowCursor;
+  TryStep([cursorHidden] { SetScreenSaverRunning(true, cursorHidden); }) &&
+      TryStep([this] { Hide(); }) && TryStep([] { FreeCoverWindows(); });
   TheShowWindow = nullptr;
   MouseTimer.SetEnabled(false);
 }

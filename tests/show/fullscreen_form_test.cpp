@@ -125,17 +125,43 @@ int CursorCount() {
 }
 
 TEST_F(FullscreenFormTest, CoversThePrimaryMonitorAndBalancesTheCursor) {
-  const int before = CursorCount();
-  TFullscreenForm form;
-  form.Create();
-  form.Show();
-  EXPECT_EQ(form.BoundsRect(), ui::Monitors().front());
-  EXPECT_TRUE(ui::ScreenSaverRunning());
-  EXPECT_EQ(CursorCount(), before - 1);
-  form.TryExit();
-  EXPECT_FALSE(form.Visible());
-  EXPECT_FALSE(ui::ScreenSaverRunning());
-  EXPECT_EQ(CursorCount(), before);
+  for (bool showCursor : {false, true}) {
+    SCOPED_TRACE(showCursor ? "cursor shown" : "cursor hidden");
+    SaverSetting.ShowCursor = showCursor;
+    const int before = CursorCount();
+    TFullscreenForm form;
+    form.Create();
+    form.Show();
+    EXPECT_EQ(form.BoundsRect(), ui::Monitors().front());
+    EXPECT_TRUE(ui::ScreenSaverRunning());
+    EXPECT_EQ(CursorCount(), showCursor ? before : before - 1);
+    form.TryExit();
+    EXPECT_FALSE(form.Visible());
+    EXPECT_FALSE(ui::ScreenSaverRunning());
+    EXPECT_EQ(CursorCount(), before);
+  }
+}
+
+// A refused exit (inside a host window the answer is always no) leaves the cursor as it was,
+// however often it happens.
+TEST_F(FullscreenFormTest, RefusedExitLeavesTheCursorCountAlone) {
+  for (bool showCursor : {false, true}) {
+    SCOPED_TRACE(showCursor ? "cursor shown" : "cursor hidden");
+    SaverSetting.ShowCursor = showCursor;
+    TFullscreenForm form;
+    form.Create();
+    form.Show();
+    HostWindow = 1234;
+    const int shown = CursorCount();
+    MouseMoveCount = 3;
+    form.TryExit();
+    form.TryExit();
+    EXPECT_TRUE(form.Visible());
+    EXPECT_EQ(CursorCount(), shown);
+    EXPECT_EQ(MouseMoveCount, MouseMoveAllowance);
+    HostWindow = 0;
+    form.Close();
+  }
 }
 
 TEST_F(FullscreenFormTest, InsideAHostWindowInputNeverEndsTheShow) {
