@@ -47,6 +47,23 @@ moves 21
 wait_until 1 stopped "$SAVER_PID" || moves 21
 if wait_until 2 stopped "$SAVER_PID"; then pass "the twenty-first move ends the show"; else fail "21 moves did not end the show"; fi
 
+# The window that was active before the show is active again after it.
+xmessage -geometry 300x100+50+50 "before the show" &
+wait_until 5 xdotool search --limit 1 --name xmessage >/dev/null || fail "xmessage did not appear"
+before=$(xdotool search --limit 1 --name xmessage)
+xdotool windowfocus --sync "$before"
+start_saver Sunset.scr /s
+wait_until 10 screen_black || fail "focus: screen not covered"
+[ "$(xdotool getwindowfocus)" != "$before" ] || fail "the show did not take the focus"
+sleep 0.3
+xdotool key a
+wait_until 5 stopped "$SAVER_PID" || fail "focus: show did not end"
+if [ "$(xdotool getwindowfocus)" = "$before" ]; then
+  pass "the previously active window is active again"
+else
+  fail "focus after the show: $(xdotool getwindowfocus), expected $before"
+fi
+
 # The working folder is left empty of files after a normal end.
 work=$(find "$XDG_RUNTIME_DIR" -maxdepth 1 -name 'Vandri*' -type d | head -n 1)
 if [ -n "$work" ] && [ -d "$work/tmp" ] && [ -z "$(find "$work" -type f)" ]; then
