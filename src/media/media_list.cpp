@@ -63,8 +63,14 @@ bool PackageLookup(std::string& item, const std::string& storedName) {
   return true;
 }
 
+// A path without a drive is a name for the sample folder; a path from the root here is
+// already a place, so resolving a resolved item gives the same path again.
+bool IsRelativeItem(const std::string& item) {
+  return item.find(':') == std::string::npos && !os::IsRootedPath(item);
+}
+
 bool PlainLookup(std::string& item) {
-  if (item.find(':') == std::string::npos) item = SubFolderOf(ProgramFolder, "sample") + item;
+  if (IsRelativeItem(item)) item = SubFolderOf(ProgramFolder, "sample") + item;
   if (os::FileExists(item)) return true;
   const std::string name = ExtractFileName(item);
   for (const std::string& candidate :

@@ -202,6 +202,9 @@ TEST_F(MediaTest, ResolvesItemsInPlainMode) {
       {"(File) $Pbeside.jpg", true, "$Pbeside.jpg"},
       {"(File) $Pgone.jpg", false, "$Pgone.jpg"},
       {"(Resource) r.jpg", false, "(Resource) r.jpg"},
+      // Resolving a resolved item gives the same path again.
+      {"$Psample/beach.jpg", true, "$Psample/beach.jpg"},
+      {"$Bbuilder.jpg", true, "$Bbuilder.jpg"},
   };
   for (const ResolveCase& c : cases) {
     std::string item = Expand(c.Item);

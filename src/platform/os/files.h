@@ -12,6 +12,10 @@ namespace os {
 // '\\' on Windows, '/' on POSIX.
 char PathDelim();
 
+// True for a path that names its place from the root on POSIX ("/..."). Windows answers false:
+// there a path with a drive (":") is the absolute one, which the caller tests itself.
+bool IsRootedPath(const std::string& path);
+
 bool FileExists(const std::string& path);       // a file, not a folder
 bool DirectoryExists(const std::string& path);  // a folder (a trailing delimiter is allowed)
 bool IsSymlink(const std::string& path);
