@@ -24,8 +24,11 @@ chmod 700 "$XDG_RUNTIME_DIR"
 SCREEN_W=1280
 SCREEN_H=800
 
+# start_display [XVFB_SCREEN_ARGS...]: one screen of SCREEN_W x SCREEN_H unless told otherwise.
 start_display() {
-  exec 5< <(Xvfb -displayfd 1 -noreset -screen 0 ${SCREEN_W}x${SCREEN_H}x24 -nolisten tcp 2>/dev/null & echo "pid $!"; wait)
+  local screens=("$@")
+  [ ${#screens[@]} -gt 0 ] || screens=(-screen 0 "${SCREEN_W}x${SCREEN_H}x24")
+  exec 5< <(Xvfb -displayfd 1 -noreset "${screens[@]}" -nolisten tcp 2>/dev/null & echo "pid $!"; wait)
   local line number=""
   while read -r -t 20 line <&5; do
     case "$line" in
