@@ -28,6 +28,9 @@ void RunShow() {
 
 void DispatchRole() {
   if (DirectRun) {
+    // The direct show is full screen, never inside a host window: a handle that came with the
+    // command line would make every exit request fail and lock the user out.
+    HostWindow = 0;
     RunShow();
     return;
   }

@@ -64,6 +64,27 @@ else
   fail "focus after the show: $(xdotool getwindowfocus), expected $before"
 fi
 
+# A packaged saver named .EXE shows for every command line, and the show ends on a key even
+# when the command line carries a window handle.
+printf '[Set]\r\n' > "$SCRATCH/Direct.ini"
+"$BUILD_DIR/tools/vandri-pack" --runtime "$BUILD_DIR/vandrisaver" --out "$SCRATCH/savers/Direct.EXE" \
+  --settings "$SCRATCH/Direct.ini" >/dev/null
+for args in "/c" "/p 1234" "/a 77"; do
+  # shellcheck disable=SC2086
+  "$SCRATCH/savers/Direct.EXE" $args &
+  SAVER_PID=$!
+  wait_until 10 screen_black || fail "direct run $args: screen not covered"
+  sleep 0.3
+  xdotool key a
+  if wait_until 3 stopped "$SAVER_PID"; then
+    pass "direct run $args: the show starts and a key ends it"
+  else
+    fail "direct run $args: a key did not end the show"
+    kill "$SAVER_PID"
+  fi
+  wait "$SAVER_PID" 2>/dev/null || true
+done
+
 # The working folder is left empty of files after a normal end.
 work=$(find "$XDG_RUNTIME_DIR" -maxdepth 1 -name 'Vandri*' -type d | head -n 1)
 if [ -n "$work" ] && [ -d "$work/tmp" ] && [ -z "$(find "$work" -type f)" ]; then
