@@ -32,7 +32,8 @@ class Application {
   void SetMessageHook(MessageHook hook);
   void HideTaskbarWindow();
   // Runs fn on the window thread and returns when it has run. Called on the window thread it
-  // runs fn at once. Other threads block until the loop serves the call.
+  // runs fn at once. Other threads block until the loop serves the call. A failure inside fn is
+  // swallowed: the caller only learns that it has run.
   void Synchronize(const std::function<void()>& fn);
   bool IsWindowThread() const;
 

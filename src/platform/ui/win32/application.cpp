@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
-#include <exception>
 #include <mutex>
 
 #include "platform/ui/form.h"
@@ -18,7 +17,6 @@ constexpr char kUtilityClass[] = "VandriUtilityWindow";
 
 struct PendingCall {
   const std::function<void()>* Fn = nullptr;
-  std::exception_ptr Error;
   bool Done = false;
 };
 
@@ -53,7 +51,7 @@ void RunPendingCalls() {
     try {
       (*call->Fn)();
     } catch (...) {
-      call->Error = std::current_exception();
+      // The caller only waits for the call to have run.
     }
     {
       std::lock_guard lock(state.CallLock);
@@ -225,7 +223,11 @@ void Application::HideTaskbarWindow() {
 
 void Application::Synchronize(const std::function<void()>& fn) {
   if (IsWindowThread()) {
-    fn();
+    try {
+      fn();
+    } catch (...) {
+      // Swallowed here as when the loop serves another thread's call.
+    }
     return;
   }
   AppState& state = State();
@@ -247,7 +249,6 @@ void Application::Synchronize(const std::function<void()>& fn) {
   }
   std::unique_lock lock(state.CallLock);
   state.CallDone.wait(lock, [&] { return call.Done; });
-  if (call.Error) std::rethrow_exception(call.Error);
 }
 
 bool Application::IsWindowThread() const { return GetCurrentThreadId() == State().ThreadId; }
