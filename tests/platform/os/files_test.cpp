@@ -38,6 +38,33 @@ TEST(OsFilesTest, WriteFileAtomicReplacesWholeFileAndKeepsItsMode) {
   EXPECT_FALSE(os::WriteFileAtomic(env.Path("missing/settings.ini"), "x"));
 }
 
+TEST(OsFilesTest, AReadOnlyFileIsNeverReplaced) {
+  TempEnv env;
+  const std::string target = env.Path("kept.ini");
+  const std::string source = env.Path("source.ini");
+  struct Writer {
+    const char* Name;
+    bool (*Write)(const std::string& target, const std::string& source);
+  };
+  const Writer writers[] = {
+      {"atomic",
+       [](const std::string& t, const std::string&) { return os::WriteFileAtomic(t, "new"); }},
+      {"bytes",
+       [](const std::string& t, const std::string&) { return os::WriteFileBytes(t, "new"); }},
+      {"replace", [](const std::string& t, const std::string& s) { return os::ReplaceFile(s, t); }},
+      {"copy", [](const std::string& t, const std::string& s) { return os::CopyFile(s, t); }},
+  };
+  for (const Writer& w : writers) {
+    ASSERT_TRUE(os::WriteFileBytes(target, "old"));
+    ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+    ASSERT_TRUE(os::WriteFileBytes(source, "new"));
+    EXPECT_FALSE(w.Write(target, source)) << w.Name;
+    EXPECT_EQ(Contents(target), "old") << w.Name;
+    ASSERT_TRUE(os::ClearFileAttributes(target));
+    ASSERT_TRUE(os::DeleteFile(target));
+  }
+}
+
 TEST(OsFilesTest, ListDirectoryNeverFollowsLinks) {
   TempEnv env;
   std::string folder = env.Path("list");

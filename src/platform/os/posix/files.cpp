@@ -18,6 +18,14 @@ bool StatPath(const std::string& path, struct stat& info) {
   return !path.empty() && ::stat(path.c_str(), &info) == 0;
 }
 
+// A file its owner made read-only is never replaced, as on Windows; on POSIX a rename or an
+// administrator's open would otherwise go over it.
+bool ReadOnlyFile(const std::string& path) {
+  struct stat info;
+  return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+         (info.st_mode & S_IWUSR) == 0;
+}
+
 bool WriteAll(int fd, const char* data, std::size_t count) {
   while (count > 0) {
     ssize_t written = ::write(fd, data, count);
@@ -172,7 +180,8 @@ bool CopyFile(const std::string& from, const std::string& to) {
 }
 
 bool ReplaceFile(const std::string& from, const std::string& to) {
-  return !from.empty() && !to.empty() && std::rename(from.c_str(), to.c_str()) == 0;
+  return !from.empty() && !to.empty() && !ReadOnlyFile(to) &&
+         std::rename(from.c_str(), to.c_str()) == 0;
 }
 
 std::int64_t FileSize(const std::string& path) {
@@ -219,7 +228,7 @@ bool WriteFileBytes(const std::string& path, const std::string& bytes) {
 }
 
 bool WriteFileAtomic(const std::string& path, const std::string& bytes) {
-  if (path.empty() || path.back() == '/') return false;
+  if (path.empty() || path.back() == '/' || ReadOnlyFile(path)) return false;
   std::string temp = path + ".XXXXXX";
   int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return false;
@@ -253,7 +262,7 @@ std::unique_ptr<ReadStream> OpenReadStream(const std::string& path) {
 }
 
 std::unique_ptr<WriteStream> CreateWriteStream(const std::string& path) {
-  if (path.empty()) return nullptr;
+  if (path.empty() || ReadOnlyFile(path)) return nullptr;
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
   return std::make_unique<FdWriteStream>(fd);
