@@ -7,7 +7,7 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 OUT="$ROOT/demo-out"
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
-mkdir -p "$OUT"
+rm -rf "$OUT" && mkdir -p "$OUT"  # nothing stale from an earlier run
 
 # Sample pictures: Debian's wallpapers when installed, else generated ones.
 mkdir -p "$WORK/pictures"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 
 #include "platform/ui/form.h"
 #include "platform/ui/message.h"
