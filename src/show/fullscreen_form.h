@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include "platform/ui/form.h"
 #include "platform/ui/message.h"
 #include "platform/ui/timer.h"
