@@ -1,6 +1,6 @@
 #include "dialogs/saver_password.h"
 
-#include "startup/startup_state.h"
+#include "util/run_state.h"
 
 bool VerifySaverPassword(ui::WindowHandle) {
   // A saver running inside another window (preview, password change) never ends on input.

@@ -9,7 +9,7 @@
 #include "platform/os/system.h"
 #include "settings/saver_setting.h"
 #include "settings/setting_field.h"
-#include "startup/startup_state.h"
+#include "util/run_state.h"
 #include "util/strings.h"
 
 namespace {

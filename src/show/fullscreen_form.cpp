@@ -5,8 +5,8 @@
 #include "platform/ui/screen.h"
 #include "settings/saver_setting.h"
 #include "show/multi_screen_form.h"
-#include "startup/startup_state.h"
 #include "util/random.h"
+#include "util/run_state.h"
 #include "util/windows.h"
 
 int MouseMoveCount = MouseMoveAllowance;

@@ -2,7 +2,7 @@
 
 #include "platform/os/system.h"
 #include "platform/ui/screen.h"
-#include "startup/startup_state.h"
+#include "util/run_state.h"
 #include "util/strings.h"
 
 namespace {

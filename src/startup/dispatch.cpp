@@ -6,7 +6,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/screen.h"
 #include "show/fullscreen_form.h"
-#include "startup/startup_state.h"
+#include "util/run_state.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "platform/os/registry.h"
 #include "platform/os/system.h"
 #include "settings/saver_setting.h"
-#include "startup/startup_state.h"
+#include "util/run_state.h"
 #include "support/temp_env.h"
 
 namespace {

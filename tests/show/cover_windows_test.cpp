@@ -4,7 +4,7 @@
 #include "settings/saver_setting.h"
 #include "show/fullscreen_form.h"
 #include "show/multi_screen_form.h"
-#include "startup/startup_state.h"
+#include "util/run_state.h"
 #include "support/x_display.h"
 
 // Runs on a display with two monitors (tests/integration/multi_monitor_test.sh makes one: a

@@ -7,7 +7,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/screen.h"
 #include "settings/saver_setting.h"
-#include "startup/startup_state.h"
+#include "util/run_state.h"
 
 namespace {
 

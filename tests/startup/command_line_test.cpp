@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "startup/startup_state.h"
+#include "util/run_state.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "startup/startup_state.h"
+#include "util/run_state.h"
 
 std::int32_t RunMode = 1;
 ui::WindowHandle HostWindow = 0;

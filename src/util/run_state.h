@@ -1,5 +1,7 @@
 #pragma once
 
+// Process-wide run state: set once by start-up, read by settings, show and dialogs.
+
 #include <cstdint>
 
 #include "platform/ui/message.h"
