@@ -12,6 +12,7 @@
 #include "package/package.h"
 #include "package/zip_fixture.h"
 #include "settings/saver_setting.h"
+#include "support/build_dir.h"
 #include "support/temp_env.h"
 #include "util/work_folder.h"
 
@@ -48,7 +49,7 @@ class PackFixture : public ::testing::Test {
   }
   // Runs one of the built tools; its exit status, with its output in ToolLog().
   int RunTool(const std::string& tool, const std::vector<std::string>& args) const {
-    std::string command = Quote(std::string(VANDRI_BINARY_DIR) + "/tools/" + tool);
+    std::string command = Quote(BuildDir() + "/tools/" + tool);
     for (const std::string& arg : args) command += " " + Quote(arg);
     command += " >" + Quote(env.Path("tool.log")) + " 2>&1";
     int status = std::system(command.c_str());

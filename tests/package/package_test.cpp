@@ -149,10 +149,10 @@ TEST_F(PackageTest, SecondSaverReplacesFilesOfTheSameName) {
 
 TEST_F(PackageTest, RuntimeNeverCarriesTheMarker) {
   // Else the runtime without a package would take its own bytes for one.
-  std::string runtime = ReadAll(std::string(VANDRI_BINARY_DIR) + "/vandrisaver");
+  std::string runtime = ReadAll(BuildDir() + "/vandrisaver");
   ASSERT_FALSE(runtime.empty());
   EXPECT_EQ(runtime.find("#vandri#"), std::string::npos);
-  OpenPackageFile(std::string(VANDRI_BINARY_DIR) + "/vandrisaver");
+  OpenPackageFile(BuildDir() + "/vandrisaver");
   EXPECT_FALSE(PackagePresent);
 }
 
