@@ -96,9 +96,10 @@ void PaintText(raster::Bitmap24& target, int x, int y, const Font& font, std::st
   GetTextMetricsW(context.Dc(), &metrics);
   // Only the rows the text can touch go through a device-independent bitmap of the target's
   // layout; the band reaches a little beyond the cell for overhanging glyphs.
-  const int margin = metrics.tmHeight / 2 + 2;
+  const int cellHeight = static_cast<int>(metrics.tmHeight);
+  const int margin = cellHeight / 2 + 2;
   const int top = std::clamp(y - margin, 0, target.Height());
-  const int bottom = std::clamp(y + metrics.tmHeight + margin, 0, target.Height());
+  const int bottom = std::clamp(y + cellHeight + margin, 0, target.Height());
   if (bottom <= top) return;
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(info.bmiHeader);
