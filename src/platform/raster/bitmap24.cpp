@@ -33,23 +33,4 @@ Color Bitmap24::Pixel(int x, int y) const {
          (static_cast<Color>(p[0]) << 16);
 }
 
-void StretchCopy(Bitmap24& dst, const Rect& dstRect, const Bitmap24& src, const Rect& srcRect) {
-  const int dw = dstRect.Width(), dh = dstRect.Height();
-  const int sw = srcRect.Width(), sh = srcRect.Height();
-  if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
-  const Rect clip = dstRect.Intersected(dst.BoundsRect());
-  for (int y = clip.Top; y < clip.Bottom; ++y) {
-    const int sy = srcRect.Top + static_cast<int>(static_cast<long long>(y - dstRect.Top) * sh / dh);
-    if (sy < 0 || sy >= src.Height()) continue;
-    const std::uint8_t* srow = src.Scanline(sy);
-    std::uint8_t* drow = dst.Scanline(y);
-    for (int x = clip.Left; x < clip.Right; ++x) {
-      const int sx =
-          srcRect.Left + static_cast<int>(static_cast<long long>(x - dstRect.Left) * sw / dw);
-      if (sx < 0 || sx >= src.Width()) continue;
-      std::copy_n(srow + sx * 3, 3, drow + x * 3);
-    }
-  }
-}
-
 }  // namespace raster

@@ -44,7 +44,15 @@ class Bitmap24 {
   std::vector<std::uint8_t> data_;
 };
 
-// Nearest-neighbour stretch as GDI does it in source-copy mode.
+// Nearest-neighbour stretch with GDI's StretchBlt in colour-on-colour mode: which source pixel
+// lands on which destination pixel is GDI's, at odd sizes too. A negative extent mirrors that
+// axis; a mirrored extent w at x covers x + w + 1 .. x, as GDI's does. Pixels outside either
+// bitmap are left alone; the mapping stays that of the whole rectangles.
+void StretchCopy(Bitmap24& dst, int dx, int dy, int dw, int dh, const Bitmap24& src, int sx, int sy,
+                 int sw, int sh);
+
+// The same with rectangles, as a canvas copies them: extents are right - left and
+// bottom - top, so a rectangle with left > right draws mirrored.
 void StretchCopy(Bitmap24& dst, const Rect& dstRect, const Bitmap24& src, const Rect& srcRect);
 
 }  // namespace raster

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/raster/bitmap24.h"
+#include "platform/raster/pictures.h"
+#include "support/source_dir.h"
+
+namespace {
+
+using raster::Bitmap24;
+using raster_test::CodedPicture;
+using raster_test::SourceOf;
+
+std::string Fixture(const char* name) {
+  return ReadSourceFile(std::string("tests/platform/raster/fixtures/") + name);
+}
+
+// gdi_stretch.txt: a line "stretch dstW dstH dx dy dw dh srcW srcH sx sy sw sh" and then one
+// line per destination row naming the source pixel of every destination pixel.
+TEST(StretchCopyTest, MatchesGdiPixelForPixel) {
+  std::istringstream in(Fixture("gdi_stretch.txt"));
+  int cases = 0;
+  for (std::string word; in >> word;) {
+    ASSERT_EQ(word, "stretch");
+    int dstW, dstH, dx, dy, dw, dh, srcW, srcH, sx, sy, sw, sh;
+    in >> dstW >> dstH >> dx >> dy >> dw >> dh >> srcW >> srcH >> sx >> sy >> sw >> sh;
+    Bitmap24 dst(dstW, dstH);
+    raster::StretchCopy(dst, dx, dy, dw, dh, CodedPicture(srcW, srcH), sx, sy, sw, sh);
+    for (int y = 0; y < dstH; ++y)
+      for (int x = 0; x < dstW; ++x) {
+        std::string expected;
+        in >> expected;
+        EXPECT_EQ(SourceOf(dst, x, y), expected) << "at " << x << "," << y << " of stretch " << dx << " " << dy
+                                                 << " " << dw << " " << dh << " <- " << sx << " " << sy << " "
+                                                 << sw << " " << sh;
+      }
+    ++cases;
+  }
+  EXPECT_GT(cases, 0) << "fixture gdi_stretch.txt missing";
+}
+
+// gdi_maps.txt: one axis at a time, "h|v dstLen d dn srcLen s sn : source of each position".
+// Mirrored copies that read past the source bitmap are left out: GDI's answers there are
+// irregular, and nothing draws that way.
+TEST(StretchCopyTest, MapsEachAxisAsGdi) {
+  std::istringstream in(Fixture("gdi_maps.txt"));
+  int cases = 0;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream fields(line);
+    char axis;
+    int dstLen, d, dn, srcLen, s, sn;
+    std::string colon;
+    fields >> axis >> dstLen >> d >> dn >> srcLen >> s >> sn >> colon;
+    const int srcLow = sn > 0 ? s : s + sn + 1;
+    const bool srcInside = srcLow >= 0 && srcLow + std::abs(sn) <= srcLen;
+    if ((dn < 0 || sn < 0) && !srcInside) continue;
+    const bool vertical = axis == 'v';
+    Bitmap24 dst(vertical ? 2 : dstLen, vertical ? dstLen : 2);
+    const Bitmap24 src = CodedPicture(vertical ? 2 : srcLen, vertical ? srcLen : 2);
+    if (vertical)
+      raster::StretchCopy(dst, 0, d, 2, dn, src, 0, s, 2, sn);
+    else
+      raster::StretchCopy(dst, d, 0, dn, 2, src, s, 0, sn, 2);
+    std::string got;
+    for (int i = 0; i < dstLen; ++i) {
+      // Only the stretched axis's coordinate: the other one is copied one to one.
+      const std::string p = vertical ? SourceOf(dst, 0, i) : SourceOf(dst, i, 0);
+      const std::size_t comma = p.find(',');
+      got += " " + (p == "." ? p : vertical ? p.substr(comma + 1) : p.substr(0, comma));
+    }
+    std::string expected;
+    std::getline(fields, expected);
+    EXPECT_EQ(got, expected) << line;
+    ++cases;
+  }
+  EXPECT_GT(cases, 0) << "fixture gdi_maps.txt missing";
+}
+
+TEST(StretchCopyTest, RectangleFormPassesRightMinusLeftAsExtent) {
+  // A reversed rectangle mirrors: (12, 0, 3, 5) is the extent -9 at x 12.
+  const Bitmap24 src = CodedPicture(6, 5);
+  Bitmap24 byRect(14, 5), byExtents(14, 5);
+  raster::StretchCopy(byRect, raster::Rect{12, 0, 3, 5}, src, raster::Rect{0, 0, 6, 5});
+  raster::StretchCopy(byExtents, 12, 0, -9, 5, src, 0, 0, 6, 5);
+  for (int x = 0; x < 14; ++x) EXPECT_EQ(SourceOf(byRect, x, 2), SourceOf(byExtents, x, 2)) << x;
+  EXPECT_EQ(SourceOf(byRect, 4, 0), "5,0");
+  EXPECT_EQ(SourceOf(byRect, 12, 0), "0,0");
+  EXPECT_EQ(SourceOf(byRect, 13, 0), ".");
+}
+
+}  // namespace
