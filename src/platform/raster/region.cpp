@@ -1,0 +1,150 @@
+#include "platform/raster/region.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "platform/raster/region_builder.h"
+
+namespace raster {
+
+namespace {
+
+using Span = Region::Builder::Span;
+
+// One band of a region: rectangles [begin, end) of its list, all with the same top and bottom.
+struct Band {
+  const Rect* begin;
+  const Rect* end;
+  int Top() const { return begin->Top; }
+  int Bottom() const { return begin->Bottom; }
+};
+
+// Walks the bands of a region from the top.
+class BandCursor {
+ public:
+  explicit BandCursor(const std::vector<Rect>& rects) : next_(rects.data()), last_(rects.data() + rects.size()) {
+    Advance();
+  }
+  bool Done() const { return band_.begin == band_.end; }
+  const Band& Current() const { return band_; }
+  void Advance() {
+    const Rect* end = next_;
+    while (end != last_ && end->Top == next_->Top) ++end;
+    band_ = {next_, end};
+    next_ = end;
+  }
+
+ private:
+  const Rect* next_;
+  const Rect* last_;
+  Band band_{nullptr, nullptr};
+};
+
+// The spans where op(inA, inB) holds, from two bands' sorted spans (either may be empty).
+template <typename Op>
+void CombineSpans(const Rect* a, const Rect* aEnd, const Rect* b, const Rect* bEnd, Op op, std::vector<Span>& out) {
+  out.clear();
+  bool inA = false, inB = false;
+  int start = 0;
+  while (true) {
+    const int nextA = a == aEnd ? INT_MAX : (inA ? a->Right : a->Left);
+    const int nextB = b == bEnd ? INT_MAX : (inB ? b->Right : b->Left);
+    const int x = std::min(nextA, nextB);
+    if (x == INT_MAX) break;
+    const bool was = op(inA, inB);
+    if (nextA == x) {
+      if (inA) ++a;
+      inA = !inA;
+    }
+    if (nextB == x) {
+      if (inB) ++b;
+      inB = !inB;
+    }
+    const bool now = op(inA, inB);
+    if (!was && now) start = x;
+    if (was && !now) out.push_back({start, x});
+  }
+}
+
+// The one band walker behind all four combinations: the y axis is cut at every band edge of
+// either region, and each piece gets the spans op makes of the two regions' spans there.
+template <typename Op>
+Region Combine(const Region& first, const Region& second, Op op) {
+  Region::Builder builder;
+  BandCursor a(first.Rects()), b(second.Rects());
+  std::vector<Span> spans;
+  int y = INT_MIN;
+  while (!a.Done() || !b.Done()) {
+    // The next piece of the y axis starts at y or at the next band's top, whichever is later.
+    int top = INT_MAX;
+    if (!a.Done()) top = std::min(top, std::max(y, a.Current().Top()));
+    if (!b.Done()) top = std::min(top, std::max(y, b.Current().Top()));
+    const bool aIn = !a.Done() && a.Current().Top() <= top;
+    const bool bIn = !b.Done() && b.Current().Top() <= top;
+    int bottom = INT_MAX;
+    if (!a.Done()) bottom = std::min(bottom, aIn ? a.Current().Bottom() : a.Current().Top());
+    if (!b.Done()) bottom = std::min(bottom, bIn ? b.Current().Bottom() : b.Current().Top());
+    const Rect* none = nullptr;
+    CombineSpans(aIn ? a.Current().begin : none, aIn ? a.Current().end : none, bIn ? b.Current().begin : none,
+                 bIn ? b.Current().end : none, op, spans);
+    builder.AddSortedBand(top, bottom, spans);
+    if (aIn && a.Current().Bottom() == bottom) a.Advance();
+    if (bIn && b.Current().Bottom() == bottom) b.Advance();
+    y = bottom;
+  }
+  return builder.Finish();
+}
+
+}  // namespace
+
+Region Region::FromRect(const Rect& rect) {
+  Region region;
+  const Rect r{std::min(rect.Left, rect.Right), std::min(rect.Top, rect.Bottom), std::max(rect.Left, rect.Right),
+               std::max(rect.Top, rect.Bottom)};
+  if (r.IsEmpty()) return region;
+  region.rects_.push_back(r);
+  region.bounds_ = r;
+  return region;
+}
+
+Region Region::FromRects(std::span<const Rect> rects) {
+  // Halving keeps the work near n log n however the rectangles overlap.
+  if (rects.empty()) return {};
+  if (rects.size() == 1) {
+    const Rect& r = rects.front();
+    return r.IsEmpty() ? Region() : FromRect(r);
+  }
+  const std::size_t half = rects.size() / 2;
+  return FromRects(rects.first(half)).United(FromRects(rects.subspan(half)));
+}
+
+Region Region::United(const Region& other) const {
+  return Combine(*this, other, [](bool a, bool b) { return a || b; });
+}
+
+Region Region::Intersected(const Region& other) const {
+  return Combine(*this, other, [](bool a, bool b) { return a && b; });
+}
+
+Region Region::Xored(const Region& other) const {
+  return Combine(*this, other, [](bool a, bool b) { return a != b; });
+}
+
+Region Region::Subtracted(const Region& other) const {
+  return Combine(*this, other, [](bool a, bool b) { return a && !b; });
+}
+
+void Region::Offset(int dx, int dy) {
+  for (Rect& r : rects_) r = r.Translated(dx, dy);
+  if (!rects_.empty()) bounds_ = bounds_.Translated(dx, dy);
+}
+
+bool Region::Contains(int x, int y) const {
+  // Bands are ordered, so the first rectangle ending below y starts y's band, if any.
+  auto it = std::partition_point(rects_.begin(), rects_.end(), [y](const Rect& r) { return r.Bottom <= y; });
+  for (; it != rects_.end() && it->Top <= y; ++it)
+    if (x >= it->Left && x < it->Right) return true;
+  return false;
+}
+
+}  // namespace raster

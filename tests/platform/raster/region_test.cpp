@@ -1,0 +1,197 @@
+#include "platform/raster/region.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/raster/pictures.h"
+#include "support/source_dir.h"
+
+namespace {
+
+using raster::Point;
+using raster::PolygonFill;
+using raster::Rect;
+using raster::Region;
+using Pixels = std::set<std::pair<int, int>>;
+
+Pixels PixelsOf(const std::vector<Rect>& rects) {
+  Pixels pixels;
+  for (const Rect& r : rects)
+    for (int y = r.Top; y < r.Bottom; ++y)
+      for (int x = r.Left; x < r.Right; ++x) pixels.insert({x, y});
+  return pixels;
+}
+
+// Region's invariant, checked from the outside: ordered bands of equal height, ordered spans
+// that neither overlap nor touch, and no two touching bands alike.
+::testing::AssertionResult IsBanded(const Region& region) {
+  const std::vector<Rect>& rects = region.Rects();
+  std::vector<std::pair<int, std::vector<std::pair<int, int>>>> bands;  // bottom, spans
+  for (std::size_t k = 0; k < rects.size(); ++k) {
+    const Rect& r = rects[k];
+    if (r.IsEmpty()) return ::testing::AssertionFailure() << "empty rectangle " << k;
+    if (k > 0 && rects[k - 1].Top == r.Top) {
+      const Rect& p = rects[k - 1];
+      if (p.Bottom != r.Bottom) return ::testing::AssertionFailure() << "ragged band at " << k;
+      if (p.Right >= r.Left) return ::testing::AssertionFailure() << "spans overlap or touch at " << k;
+      bands.back().second.push_back({r.Left, r.Right});
+      continue;
+    }
+    if (k > 0 && rects[k - 1].Bottom > r.Top) return ::testing::AssertionFailure() << "bands overlap at " << k;
+    if (!bands.empty() && bands.back().first == r.Top) {
+      // The band above touches this one: they must differ.
+      std::vector<std::pair<int, int>> spans;
+      for (std::size_t j = k; j < rects.size() && rects[j].Top == r.Top; ++j) spans.push_back({rects[j].Left, rects[j].Right});
+      if (spans == bands.back().second) return ::testing::AssertionFailure() << "unmerged equal bands at " << k;
+    }
+    bands.push_back({r.Bottom, {{r.Left, r.Right}}});
+  }
+  return ::testing::AssertionSuccess();
+}
+
+std::vector<int> Numbers(std::istringstream& in) {
+  std::vector<int> numbers;
+  for (std::string word; in >> word && word != ":";) numbers.push_back(std::stoi(word));
+  return numbers;
+}
+
+std::vector<Rect> RectsAfterColon(std::istringstream& in) {
+  std::vector<Rect> rects;
+  for (std::string word; in >> word;) {
+    Rect r;
+    char comma;
+    std::istringstream(word) >> r.Left >> comma >> r.Top >> comma >> r.Right >> comma >> r.Bottom;
+    rects.push_back(r);
+  }
+  return rects;
+}
+
+// gdi_regions.txt: "shape arguments : GDI's rectangles". GDI does not always merge equal
+// bands of its shapes, so shapes are compared pixel for pixel; rectangle lists come back in
+// GDI's banded form, compared rectangle for rectangle.
+TEST(RegionTest, ShapesAndRectangleListsMatchGdi) {
+  std::istringstream file(ReadSourceFile("tests/platform/raster/fixtures/gdi_regions.txt"));
+  int cases = 0;
+  for (std::string line; std::getline(file, line); ++cases) {
+    std::istringstream in(line);
+    std::string shape;
+    in >> shape;
+    Region ours;
+    if (shape == "polygon") {
+      std::string mode;
+      in >> mode;
+      const std::vector<int> n = Numbers(in);
+      std::vector<Point> points;
+      for (std::size_t k = 0; k + 1 < n.size(); k += 2) points.push_back({n[k], n[k + 1]});
+      ours = Region::Polygon(points, mode == "winding" ? PolygonFill::Winding : PolygonFill::Alternate);
+    } else {
+      const std::vector<int> n = Numbers(in);
+      if (shape == "ellipse") ours = Region::Ellipse(n[0], n[1], n[2], n[3]);
+      if (shape == "roundrect") ours = Region::RoundRect(n[0], n[1], n[2], n[3], n[4], n[5]);
+      if (shape == "rects") {
+        std::vector<Rect> list;
+        for (std::size_t k = 0; k + 3 < n.size(); k += 4) list.push_back({n[k], n[k + 1], n[k + 2], n[k + 3]});
+        ours = Region::FromRects(list);
+      }
+    }
+    const std::vector<Rect> gdi = RectsAfterColon(in);
+    EXPECT_TRUE(IsBanded(ours)) << line;
+    if (shape == "rects")
+      EXPECT_EQ(ours.Rects(), gdi) << line;
+    else
+      EXPECT_EQ(PixelsOf(ours.Rects()), PixelsOf(gdi)) << line;
+  }
+  EXPECT_GT(cases, 0) << "fixture gdi_regions.txt missing";
+}
+
+// Regions drawn as pictures: letters mark the pixels in the region.
+Region FromPicture(const std::vector<std::string>& rows) {
+  std::vector<Rect> rects;
+  for (int y = 0; y < static_cast<int>(rows.size()); ++y)
+    for (int x = 0; x < static_cast<int>(rows[y].size()); ++x)
+      if (rows[y][x] != '.') rects.push_back({x, y, x + 1, y + 1});
+  return Region::FromRects(rects);
+}
+
+TEST(RegionTest, CombinationsAgreeWithPixelLogic) {
+  const std::vector<std::vector<std::string>> shapes = {
+      {"######..", "######..", "..####..", "........", "..######"},
+      {"........", "...#####", "...#####", "...#####", "#.#.#.#."},
+      {"#.#.#.#.", ".#.#.#.#", "#.#.#.#.", ".#.#.#.#", "#.#.#.#."},
+      {"........", "........", "........", "........", "........"},
+      {"########", "########", "########", "########", "########"},
+      {"..##....", "..##....", "..##....", "........", "..##...."},
+  };
+  const std::vector<std::pair<const char*, std::function<bool(bool, bool)>>> ops = {
+      {"union", [](bool a, bool b) { return a || b; }},
+      {"intersection", [](bool a, bool b) { return a && b; }},
+      {"xor", [](bool a, bool b) { return a != b; }},
+      {"difference", [](bool a, bool b) { return a && !b; }},
+  };
+  for (std::size_t i = 0; i < shapes.size(); ++i)
+    for (std::size_t j = 0; j < shapes.size(); ++j) {
+      const Region a = FromPicture(shapes[i]), b = FromPicture(shapes[j]);
+      const Region results[] = {a.United(b), a.Intersected(b), a.Xored(b), a.Subtracted(b)};
+      for (std::size_t k = 0; k < ops.size(); ++k) {
+        std::vector<std::string> expected = shapes[i];
+        for (std::size_t y = 0; y < expected.size(); ++y)
+          for (std::size_t x = 0; x < expected[y].size(); ++x)
+            expected[y][x] = ops[k].second(shapes[i][y][x] != '.', shapes[j][y][x] != '.') ? '#' : '.';
+        EXPECT_EQ(results[k], FromPicture(expected)) << ops[k].first << " of shapes " << i << " and " << j;
+        EXPECT_EQ(PixelsOf(results[k].Rects()), PixelsOf(FromPicture(expected).Rects()))
+            << ops[k].first << " of shapes " << i << " and " << j;
+        EXPECT_TRUE(IsBanded(results[k])) << ops[k].first << " of shapes " << i << " and " << j;
+      }
+    }
+}
+
+TEST(RegionTest, KeepsOneBandedFormWhateverTheOrderOfBuilding) {
+  // Two halves that meet become one rectangle; a hole splits bands; xor with itself is empty.
+  const Region top = Region::FromRect({0, 0, 8, 3}), bottom = Region::FromRect({0, 3, 8, 6});
+  EXPECT_EQ(top.United(bottom).Rects(), (std::vector<Rect>{{0, 0, 8, 6}}));
+  const Region holed = top.United(bottom).Subtracted(Region::FromRect({2, 2, 5, 4}));
+  EXPECT_EQ(holed.Rects(), (std::vector<Rect>{{0, 0, 8, 2}, {0, 2, 2, 4}, {5, 2, 8, 4}, {0, 4, 8, 6}}));
+  EXPECT_EQ(holed.United(Region::FromRect({2, 2, 5, 4})), top.United(bottom));
+  EXPECT_TRUE(holed.Xored(holed).IsEmpty());
+  const Rect pieces[] = {{5, 2, 8, 4}, {0, 4, 8, 6}, {0, 0, 8, 2}, {0, 2, 2, 4}, {1, 4, 3, 5}, {4, 4, 4, 9}};
+  EXPECT_EQ(Region::FromRects(pieces), holed);
+  EXPECT_EQ(Region::FromRect({8, 6, 0, 0}), top.United(bottom));  // edges in either order
+}
+
+TEST(RegionTest, OffsetBoundsAndContains) {
+  Region r = Region::Polygon(std::vector<Point>{{0, 0}, {12, 0}, {0, 9}}, PolygonFill::Winding);
+  EXPECT_EQ(r.Bounds(), (Rect{0, 0, 12, 9}));
+  r.Offset(-3, 5);
+  EXPECT_EQ(r.Bounds(), (Rect{-3, 5, 9, 14}));
+  EXPECT_TRUE(r.Contains(-3, 5));
+  EXPECT_TRUE(r.Contains(8, 5));
+  EXPECT_FALSE(r.Contains(9, 5));
+  EXPECT_TRUE(r.Contains(-2, 13));  // last row: 0..1 before the offset
+  EXPECT_FALSE(r.Contains(-1, 13));
+  EXPECT_FALSE(r.Contains(-3, 14));
+  EXPECT_FALSE(r.Contains(-4, 8));
+  EXPECT_TRUE(Region().IsEmpty());
+  EXPECT_EQ(Region().Bounds(), (Rect{}));
+  EXPECT_FALSE(Region().Contains(0, 0));
+}
+
+TEST(DrawThroughRegionTest, CopiesOnlyInsideTheRegionInDestinationCoordinates) {
+  raster::Bitmap24 dst = raster_test::Picture({"xxxxxx", "xxxxxx", "xxxxxx", "xxxxxx", "xxxxxx"});
+  const raster::Bitmap24 src = raster_test::Picture({"abcd", "efgh", "ijkl"});
+  // The region reaches past the picture and past the bitmap; only its overlap with both draws.
+  const Region region = FromPicture({"..##..", ".####.", "######", "..#..."}).United(Region::FromRect({5, 0, 9, 9}));
+  raster::DrawThroughRegion(dst, 1, 1, src, region);
+  EXPECT_EQ(raster_test::Rows(dst), (std::vector<std::string>{"xxxxxx", "xabcdx", "xefghx", "xxjxxx", "xxxxxx"}));
+
+  raster::Bitmap24 shifted = raster_test::Picture({"xxx", "xxx"});
+  raster::DrawThroughRegion(shifted, -2, -1, src, Region::FromRect({0, 0, 3, 2}));
+  EXPECT_EQ(raster_test::Rows(shifted), (std::vector<std::string>{"ghx", "klx"}));
+}
+
+}  // namespace
