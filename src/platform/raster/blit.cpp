@@ -14,8 +14,8 @@ struct Block {
   bool IsEmpty() const { return w <= 0 || h <= 0; }
 };
 
-Block ClipBlock(const Bitmap24& dst, long long dx, long long dy, long long w, long long h, const Bitmap24& src,
-                long long sx, long long sy) {
+Block ClipBlock(const Bitmap24& dst, long long dx, long long dy, long long w, long long h,
+                const Bitmap24& src, long long sx, long long sy) {
   auto clipAxis = [](long long& d, long long& s, long long& n, long long dstLen, long long srcLen) {
     const long long skip = std::max({0LL, -d, -s});
     d += skip;
@@ -26,8 +26,8 @@ Block ClipBlock(const Bitmap24& dst, long long dx, long long dy, long long w, lo
   clipAxis(dx, sx, w, dst.Width(), src.Width());
   clipAxis(dy, sy, h, dst.Height(), src.Height());
   if (w <= 0 || h <= 0) return {0, 0, 0, 0, 0, 0};
-  return {static_cast<int>(dx), static_cast<int>(dy), static_cast<int>(sx), static_cast<int>(sy),
-          static_cast<int>(w), static_cast<int>(h)};
+  return {static_cast<int>(dx), static_cast<int>(dy), static_cast<int>(sx),
+          static_cast<int>(sy), static_cast<int>(w),  static_cast<int>(h)};
 }
 
 bool IsColor(const std::uint8_t* p, std::uint8_t b, std::uint8_t g, std::uint8_t r) {

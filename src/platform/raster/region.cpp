@@ -22,7 +22,8 @@ struct Band {
 // Walks the bands of a region from the top.
 class BandCursor {
  public:
-  explicit BandCursor(const std::vector<Rect>& rects) : next_(rects.data()), last_(rects.data() + rects.size()) {
+  explicit BandCursor(const std::vector<Rect>& rects)
+      : next_(rects.data()), last_(rects.data() + rects.size()) {
     Advance();
   }
   bool Done() const { return band_.begin == band_.end; }
@@ -42,7 +43,8 @@ class BandCursor {
 
 // The spans where op(inA, inB) holds, from two bands' sorted spans (either may be empty).
 template <typename Op>
-void CombineSpans(const Rect* a, const Rect* aEnd, const Rect* b, const Rect* bEnd, Op op, std::vector<Span>& out) {
+void CombineSpans(const Rect* a, const Rect* aEnd, const Rect* b, const Rect* bEnd, Op op,
+                  std::vector<Span>& out) {
   out.clear();
   bool inA = false, inB = false;
   int start = 0;
@@ -85,8 +87,8 @@ Region Combine(const Region& first, const Region& second, Op op) {
     if (!a.Done()) bottom = std::min(bottom, aIn ? a.Current().Bottom() : a.Current().Top());
     if (!b.Done()) bottom = std::min(bottom, bIn ? b.Current().Bottom() : b.Current().Top());
     const Rect* none = nullptr;
-    CombineSpans(aIn ? a.Current().begin : none, aIn ? a.Current().end : none, bIn ? b.Current().begin : none,
-                 bIn ? b.Current().end : none, op, spans);
+    CombineSpans(aIn ? a.Current().begin : none, aIn ? a.Current().end : none,
+                 bIn ? b.Current().begin : none, bIn ? b.Current().end : none, op, spans);
     builder.AddSortedBand(top, bottom, spans);
     if (aIn && a.Current().Bottom() == bottom) a.Advance();
     if (bIn && b.Current().Bottom() == bottom) b.Advance();
@@ -99,8 +101,8 @@ Region Combine(const Region& first, const Region& second, Op op) {
 
 Region Region::FromRect(const Rect& rect) {
   Region region;
-  const Rect r{std::min(rect.Left, rect.Right), std::min(rect.Top, rect.Bottom), std::max(rect.Left, rect.Right),
-               std::max(rect.Top, rect.Bottom)};
+  const Rect r{std::min(rect.Left, rect.Right), std::min(rect.Top, rect.Bottom),
+               std::max(rect.Left, rect.Right), std::max(rect.Top, rect.Bottom)};
   if (r.IsEmpty()) return region;
   region.rects_.push_back(r);
   region.bounds_ = r;
@@ -141,7 +143,8 @@ void Region::Offset(int dx, int dy) {
 
 bool Region::Contains(int x, int y) const {
   // Bands are ordered, so the first rectangle ending below y starts y's band, if any.
-  auto it = std::partition_point(rects_.begin(), rects_.end(), [y](const Rect& r) { return r.Bottom <= y; });
+  auto it = std::partition_point(rects_.begin(), rects_.end(),
+                                 [y](const Rect& r) { return r.Bottom <= y; });
   for (; it != rects_.end() && it->Top <= y; ++it)
     if (x >= it->Left && x < it->Right) return true;
   return false;

@@ -30,7 +30,8 @@ class Region {
   static Region FromRects(std::span<const Rect> rects);
   // GDI's shape regions: CreateEllipticRgn, CreateRoundRectRgn and CreatePolygonRgn.
   static Region Ellipse(int left, int top, int right, int bottom);
-  static Region RoundRect(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight);
+  static Region RoundRect(int left, int top, int right, int bottom, int ellipseWidth,
+                          int ellipseHeight);
   static Region Polygon(std::span<const Point> points, PolygonFill fill);
 
   Region United(const Region& other) const;

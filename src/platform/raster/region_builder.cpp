@@ -5,7 +5,8 @@
 namespace raster {
 
 void Region::Builder::AddBand(int top, int bottom, std::vector<Span>& spans) {
-  std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.Left < b.Left; });
+  std::sort(spans.begin(), spans.end(),
+            [](const Span& a, const Span& b) { return a.Left < b.Left; });
   std::size_t kept = 0;
   for (const Span& s : spans) {
     if (s.Right <= s.Left) continue;
@@ -24,7 +25,8 @@ void Region::Builder::AddSortedBand(int top, int bottom, const std::vector<Span>
   if (lastCount == spans.size() && rects_.back().Bottom == top) {
     bool same = true;
     for (std::size_t k = 0; k < lastCount && same; ++k)
-      same = rects_[lastBandStart_ + k].Left == spans[k].Left && rects_[lastBandStart_ + k].Right == spans[k].Right;
+      same = rects_[lastBandStart_ + k].Left == spans[k].Left &&
+             rects_[lastBandStart_ + k].Right == spans[k].Right;
     if (same) {
       for (std::size_t k = lastBandStart_; k < rects_.size(); ++k) rects_[k].Bottom = bottom;
       return;

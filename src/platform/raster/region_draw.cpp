@@ -10,7 +10,9 @@ void DrawThroughRegion(Bitmap24& dst, int x, int y, const Bitmap24& src, const R
   for (const Rect& r : region.Rects()) {
     if (r.Top >= reach.Bottom) break;
     const Rect part = r.Intersected(reach);
-    if (!part.IsEmpty()) CopyBlock(dst, part.Left, part.Top, part.Width(), part.Height(), src, part.Left - x, part.Top - y);
+    if (!part.IsEmpty())
+      CopyBlock(dst, part.Left, part.Top, part.Width(), part.Height(), src, part.Left - x,
+                part.Top - y);
   }
 }
 

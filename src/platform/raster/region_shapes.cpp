@@ -61,14 +61,17 @@ struct Edge {
 
 }  // namespace
 
-Region Region::RoundRect(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight) {
+Region Region::RoundRect(int left, int top, int right, int bottom, int ellipseWidth,
+                         int ellipseHeight) {
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
   // GDI leaves out the right column and the bottom row of the rectangle.
   --right;
   --bottom;
-  const int w = static_cast<int>(std::min<long long>(static_cast<long long>(right) - left, std::llabs(ellipseWidth)));
-  const int h = static_cast<int>(std::min<long long>(static_cast<long long>(bottom) - top, std::llabs(ellipseHeight)));
+  const int w = static_cast<int>(
+      std::min<long long>(static_cast<long long>(right) - left, std::llabs(ellipseWidth)));
+  const int h = static_cast<int>(
+      std::min<long long>(static_cast<long long>(bottom) - top, std::llabs(ellipseHeight)));
   if (w < 2 || h < 2) return FromRect({left, top, right, bottom});
 
   const std::vector<int> inset = CornerInsets(w, h);
@@ -120,12 +123,14 @@ Region Region::Polygon(std::span<const Point> points, PolygonFill fill) {
     std::erase_if(active, [y](const Edge* e) { return e->y1 <= y; });
     crossings.clear();
     for (const Edge* e : active)
-      crossings.push_back({e->x0 + CeilDiv((y - e->y0) * (e->x1 - e->x0), e->y1 - e->y0), e->direction});
+      crossings.push_back(
+          {e->x0 + CeilDiv((y - e->y0) * (e->x1 - e->x0), e->y1 - e->y0), e->direction});
     std::sort(crossings.begin(), crossings.end());
     spans.clear();
     if (fill == PolygonFill::Alternate) {
       for (std::size_t k = 0; k + 1 < crossings.size(); k += 2)
-        spans.push_back({static_cast<int>(crossings[k].first), static_cast<int>(crossings[k + 1].first)});
+        spans.push_back(
+            {static_cast<int>(crossings[k].first), static_cast<int>(crossings[k + 1].first)});
     } else {
       int winding = 0;
       long long start = 0;
@@ -133,7 +138,8 @@ Region Region::Polygon(std::span<const Point> points, PolygonFill fill) {
         const int before = winding;
         winding += direction;
         if (before == 0 && winding != 0) start = x;
-        if (before != 0 && winding == 0) spans.push_back({static_cast<int>(start), static_cast<int>(x)});
+        if (before != 0 && winding == 0)
+          spans.push_back({static_cast<int>(start), static_cast<int>(x)});
       }
     }
     builder.AddBand(static_cast<int>(y), static_cast<int>(y + 1), spans);

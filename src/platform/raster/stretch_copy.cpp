@@ -40,7 +40,8 @@ AxisMap MapAxis(int dstLen, int dstPos, int dstExt, int srcLen, int srcPos, int 
   long long visibleHigh = srcExt > 0 ? srcLen - srcLow : srcLow + s;
   visibleLow = std::max(visibleLow, 0LL);
   visibleHigh = std::min(visibleHigh, s);
-  const long long posLow = std::max(dstLow, 0LL), posHigh = std::min(dstLow + d, static_cast<long long>(dstLen));
+  const long long posLow = std::max(dstLow, 0LL),
+                  posHigh = std::min(dstLow + d, static_cast<long long>(dstLen));
   if (visibleLow >= visibleHigh || posLow >= posHigh) return map;
   // GDI keeps the second-to-last pixel when an unmirrored row shrinks to a single pixel.
   const bool dropLast = keep == Keep::Last && d == 1 && s > 1 && dstExt > 0 && srcExt > 0;
@@ -58,11 +59,13 @@ AxisMap MapAxis(int dstLen, int dstPos, int dstExt, int srcLen, int srcPos, int 
       if (low >= high) continue;
       m = keep == Keep::Last ? high - 1 : low;
     }
-    source[static_cast<std::size_t>(pos - posLow)] = static_cast<int>(srcExt > 0 ? srcLow + m : srcLow + s - 1 - m);
+    source[static_cast<std::size_t>(pos - posLow)] =
+        static_cast<int>(srcExt > 0 ? srcLow + m : srcLow + s - 1 - m);
   }
   // The drawn positions are one run: visibility only changes once along each side.
   const auto begin = std::find_if(source.begin(), source.end(), [](int v) { return v >= 0; });
-  const auto end = std::find_if(source.rbegin(), source.rend(), [](int v) { return v >= 0; }).base();
+  const auto end =
+      std::find_if(source.rbegin(), source.rend(), [](int v) { return v >= 0; }).base();
   if (begin >= end) return map;
   map.first = static_cast<int>(posLow + (begin - source.begin()));
   map.source.assign(begin, end);
@@ -116,8 +119,9 @@ void StretchCopy(Bitmap24& dst, int dx, int dy, int dw, int dh, const Bitmap24& 
 }
 
 void StretchCopy(Bitmap24& dst, const Rect& dstRect, const Bitmap24& src, const Rect& srcRect) {
-  StretchCopy(dst, dstRect.Left, dstRect.Top, dstRect.Right - dstRect.Left, dstRect.Bottom - dstRect.Top,
-              src, srcRect.Left, srcRect.Top, srcRect.Right - srcRect.Left, srcRect.Bottom - srcRect.Top);
+  StretchCopy(dst, dstRect.Left, dstRect.Top, dstRect.Right - dstRect.Left,
+              dstRect.Bottom - dstRect.Top, src, srcRect.Left, srcRect.Top,
+              srcRect.Right - srcRect.Left, srcRect.Bottom - srcRect.Top);
 }
 
 }  // namespace raster

@@ -21,8 +21,12 @@ Grid CopiedByPixels(Grid dst, int dx, int dy, int w, int h, const Grid& src, int
   for (int j = 0; j < h; ++j)
     for (int i = 0; i < w; ++i) {
       const int tx = dx + i, ty = dy + j, fx = sx + i, fy = sy + j;
-      if (ty < 0 || ty >= static_cast<int>(dst.size()) || tx < 0 || tx >= static_cast<int>(dst[0].size())) continue;
-      if (fy < 0 || fy >= static_cast<int>(from.size()) || fx < 0 || fx >= static_cast<int>(from[0].size())) continue;
+      if (ty < 0 || ty >= static_cast<int>(dst.size()) || tx < 0 ||
+          tx >= static_cast<int>(dst[0].size()))
+        continue;
+      if (fy < 0 || fy >= static_cast<int>(from.size()) || fx < 0 ||
+          fx >= static_cast<int>(from[0].size()))
+        continue;
       dst[ty][tx] = from[fy][fx];
     }
   return dst;
@@ -35,9 +39,9 @@ TEST(CopyBlockTest, ClipsToBothBitmaps) {
   struct Case {
     int dx, dy, w, h, sx, sy;
   } cases[] = {
-      {0, 0, 5, 4, 0, 0},    {1, 1, 3, 2, 1, 1},    {-2, -1, 5, 4, 0, 0},  {3, 2, 5, 4, 0, 0},
-      {0, 0, 5, 4, -2, -1},  {2, 3, 9, 9, 3, 2},    {0, 0, 0, 3, 0, 0},    {0, 0, 3, -1, 0, 0},
-      {7, 0, 2, 2, 0, 0},    {0, 0, 2, 2, 5, 0},    {-9, -9, 30, 30, -9, -9},
+      {0, 0, 5, 4, 0, 0},   {1, 1, 3, 2, 1, 1}, {-2, -1, 5, 4, 0, 0},     {3, 2, 5, 4, 0, 0},
+      {0, 0, 5, 4, -2, -1}, {2, 3, 9, 9, 3, 2}, {0, 0, 0, 3, 0, 0},       {0, 0, 3, -1, 0, 0},
+      {7, 0, 2, 2, 0, 0},   {0, 0, 2, 2, 5, 0}, {-9, -9, 30, 30, -9, -9},
   };
   for (const Case& c : cases) {
     Bitmap24 dst = Picture(kTarget);

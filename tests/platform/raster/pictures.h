@@ -17,7 +17,8 @@ inline raster::Color LetterColor(char c) {
 }
 
 inline raster::Bitmap24 Picture(const std::vector<std::string>& rows) {
-  raster::Bitmap24 b(rows.empty() ? 0 : static_cast<int>(rows[0].size()), static_cast<int>(rows.size()));
+  raster::Bitmap24 b(rows.empty() ? 0 : static_cast<int>(rows[0].size()),
+                     static_cast<int>(rows.size()));
   for (int y = 0; y < b.Height(); ++y)
     for (int x = 0; x < b.Width(); ++x) b.FillRect({x, y, x + 1, y + 1}, LetterColor(rows[y][x]));
   return b;
@@ -44,7 +45,8 @@ inline raster::Bitmap24 CodedPicture(int width, int height) {
   raster::Bitmap24 b(width, height);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
-      b.FillRect({x, y, x + 1, y + 1}, static_cast<raster::Color>((x + 1) | ((y + 1) << 8) | (171 << 16)));
+      b.FillRect({x, y, x + 1, y + 1},
+                 static_cast<raster::Color>((x + 1) | ((y + 1) << 8) | (171 << 16)));
   return b;
 }
 

@@ -39,16 +39,20 @@ Pixels PixelsOf(const std::vector<Rect>& rects) {
     if (k > 0 && rects[k - 1].Top == r.Top) {
       const Rect& p = rects[k - 1];
       if (p.Bottom != r.Bottom) return ::testing::AssertionFailure() << "ragged band at " << k;
-      if (p.Right >= r.Left) return ::testing::AssertionFailure() << "spans overlap or touch at " << k;
+      if (p.Right >= r.Left)
+        return ::testing::AssertionFailure() << "spans overlap or touch at " << k;
       bands.back().second.push_back({r.Left, r.Right});
       continue;
     }
-    if (k > 0 && rects[k - 1].Bottom > r.Top) return ::testing::AssertionFailure() << "bands overlap at " << k;
+    if (k > 0 && rects[k - 1].Bottom > r.Top)
+      return ::testing::AssertionFailure() << "bands overlap at " << k;
     if (!bands.empty() && bands.back().first == r.Top) {
       // The band above touches this one: they must differ.
       std::vector<std::pair<int, int>> spans;
-      for (std::size_t j = k; j < rects.size() && rects[j].Top == r.Top; ++j) spans.push_back({rects[j].Left, rects[j].Right});
-      if (spans == bands.back().second) return ::testing::AssertionFailure() << "unmerged equal bands at " << k;
+      for (std::size_t j = k; j < rects.size() && rects[j].Top == r.Top; ++j)
+        spans.push_back({rects[j].Left, rects[j].Right});
+      if (spans == bands.back().second)
+        return ::testing::AssertionFailure() << "unmerged equal bands at " << k;
     }
     bands.push_back({r.Bottom, {{r.Left, r.Right}}});
   }
@@ -89,14 +93,16 @@ TEST(RegionTest, ShapesAndRectangleListsMatchGdi) {
       const std::vector<int> n = Numbers(in);
       std::vector<Point> points;
       for (std::size_t k = 0; k + 1 < n.size(); k += 2) points.push_back({n[k], n[k + 1]});
-      ours = Region::Polygon(points, mode == "winding" ? PolygonFill::Winding : PolygonFill::Alternate);
+      ours = Region::Polygon(points,
+                             mode == "winding" ? PolygonFill::Winding : PolygonFill::Alternate);
     } else {
       const std::vector<int> n = Numbers(in);
       if (shape == "ellipse") ours = Region::Ellipse(n[0], n[1], n[2], n[3]);
       if (shape == "roundrect") ours = Region::RoundRect(n[0], n[1], n[2], n[3], n[4], n[5]);
       if (shape == "rects") {
         std::vector<Rect> list;
-        for (std::size_t k = 0; k + 3 < n.size(); k += 4) list.push_back({n[k], n[k + 1], n[k + 2], n[k + 3]});
+        for (std::size_t k = 0; k + 3 < n.size(); k += 4)
+          list.push_back({n[k], n[k + 1], n[k + 2], n[k + 3]});
         ours = Region::FromRects(list);
       }
     }
@@ -142,8 +148,10 @@ TEST(RegionTest, CombinationsAgreeWithPixelLogic) {
         std::vector<std::string> expected = shapes[i];
         for (std::size_t y = 0; y < expected.size(); ++y)
           for (std::size_t x = 0; x < expected[y].size(); ++x)
-            expected[y][x] = ops[k].second(shapes[i][y][x] != '.', shapes[j][y][x] != '.') ? '#' : '.';
-        EXPECT_EQ(results[k], FromPicture(expected)) << ops[k].first << " of shapes " << i << " and " << j;
+            expected[y][x] =
+                ops[k].second(shapes[i][y][x] != '.', shapes[j][y][x] != '.') ? '#' : '.';
+        EXPECT_EQ(results[k], FromPicture(expected))
+            << ops[k].first << " of shapes " << i << " and " << j;
         EXPECT_EQ(PixelsOf(results[k].Rects()), PixelsOf(FromPicture(expected).Rects()))
             << ops[k].first << " of shapes " << i << " and " << j;
         EXPECT_TRUE(IsBanded(results[k])) << ops[k].first << " of shapes " << i << " and " << j;
@@ -156,10 +164,12 @@ TEST(RegionTest, KeepsOneBandedFormWhateverTheOrderOfBuilding) {
   const Region top = Region::FromRect({0, 0, 8, 3}), bottom = Region::FromRect({0, 3, 8, 6});
   EXPECT_EQ(top.United(bottom).Rects(), (std::vector<Rect>{{0, 0, 8, 6}}));
   const Region holed = top.United(bottom).Subtracted(Region::FromRect({2, 2, 5, 4}));
-  EXPECT_EQ(holed.Rects(), (std::vector<Rect>{{0, 0, 8, 2}, {0, 2, 2, 4}, {5, 2, 8, 4}, {0, 4, 8, 6}}));
+  EXPECT_EQ(holed.Rects(),
+            (std::vector<Rect>{{0, 0, 8, 2}, {0, 2, 2, 4}, {5, 2, 8, 4}, {0, 4, 8, 6}}));
   EXPECT_EQ(holed.United(Region::FromRect({2, 2, 5, 4})), top.United(bottom));
   EXPECT_TRUE(holed.Xored(holed).IsEmpty());
-  const Rect pieces[] = {{5, 2, 8, 4}, {0, 4, 8, 6}, {0, 0, 8, 2}, {0, 2, 2, 4}, {1, 4, 3, 5}, {4, 4, 4, 9}};
+  const Rect pieces[] = {{5, 2, 8, 4}, {0, 4, 8, 6}, {0, 0, 8, 2},
+                         {0, 2, 2, 4}, {1, 4, 3, 5}, {4, 4, 4, 9}};
   EXPECT_EQ(Region::FromRects(pieces), holed);
   EXPECT_EQ(Region::FromRect({8, 6, 0, 0}), top.United(bottom));  // edges in either order
 }
@@ -185,9 +195,11 @@ TEST(DrawThroughRegionTest, CopiesOnlyInsideTheRegionInDestinationCoordinates) {
   raster::Bitmap24 dst = raster_test::Picture({"xxxxxx", "xxxxxx", "xxxxxx", "xxxxxx", "xxxxxx"});
   const raster::Bitmap24 src = raster_test::Picture({"abcd", "efgh", "ijkl"});
   // The region reaches past the picture and past the bitmap; only its overlap with both draws.
-  const Region region = FromPicture({"..##..", ".####.", "######", "..#..."}).United(Region::FromRect({5, 0, 9, 9}));
+  const Region region =
+      FromPicture({"..##..", ".####.", "######", "..#..."}).United(Region::FromRect({5, 0, 9, 9}));
   raster::DrawThroughRegion(dst, 1, 1, src, region);
-  EXPECT_EQ(raster_test::Rows(dst), (std::vector<std::string>{"xxxxxx", "xabcdx", "xefghx", "xxjxxx", "xxxxxx"}));
+  EXPECT_EQ(raster_test::Rows(dst),
+            (std::vector<std::string>{"xxxxxx", "xabcdx", "xefghx", "xxjxxx", "xxxxxx"}));
 
   raster::Bitmap24 shifted = raster_test::Picture({"xxx", "xxx"});
   raster::DrawThroughRegion(shifted, -2, -1, src, Region::FromRect({0, 0, 3, 2}));

@@ -34,9 +34,9 @@ TEST(StretchCopyTest, MatchesGdiPixelForPixel) {
       for (int x = 0; x < dstW; ++x) {
         std::string expected;
         in >> expected;
-        EXPECT_EQ(SourceOf(dst, x, y), expected) << "at " << x << "," << y << " of stretch " << dx << " " << dy
-                                                 << " " << dw << " " << dh << " <- " << sx << " " << sy << " "
-                                                 << sw << " " << sh;
+        EXPECT_EQ(SourceOf(dst, x, y), expected)
+            << "at " << x << "," << y << " of stretch " << dx << " " << dy << " " << dw << " " << dh
+            << " <- " << sx << " " << sy << " " << sw << " " << sh;
       }
     ++cases;
   }

@@ -57,10 +57,16 @@ void Rects(const std::vector<RECT>& rects) {
 }
 
 void DumpRegions() {
-  for (auto [l, t, r, b] : std::vector<RECT>{{0, 0, 10, 7},   {0, 0, 11, 11}, {3, 2, 20, 9},
-                                              {0, 0, 1, 1},    {0, 0, 2, 2},   {0, 0, 3, 3},
-                                              {-5, -3, 17, 14}, {20, 12, 4, 2},
-                                              {0, 0, 40, 25},  {5, 5, 5, 10}})
+  for (auto [l, t, r, b] : std::vector<RECT>{{0, 0, 10, 7},
+                                             {0, 0, 11, 11},
+                                             {3, 2, 20, 9},
+                                             {0, 0, 1, 1},
+                                             {0, 0, 2, 2},
+                                             {0, 0, 3, 3},
+                                             {-5, -3, 17, 14},
+                                             {20, 12, 4, 2},
+                                             {0, 0, 40, 25},
+                                             {5, 5, 5, 10}})
     Ellipse(l, t, r, b);
   RoundRect(0, 0, 20, 15, 6, 4);
   RoundRect(0, 0, 21, 13, 7, 5);
@@ -121,8 +127,8 @@ void FreeDib(Dib& d) {
   DeleteObject(d.bitmap);
 }
 
-void Stretch(int dstW, int dstH, int dx, int dy, int dw, int dh, int srcW, int srcH, int sx,
-             int sy, int sw, int sh) {
+void Stretch(int dstW, int dstH, int dx, int dy, int dw, int dh, int srcW, int srcH, int sx, int sy,
+             int sw, int sh) {
   Dib src = MakeDib(srcW, srcH), dst = MakeDib(dstW, dstH);
   for (int y = 0; y < srcH; ++y)
     for (int x = 0; x < srcW; ++x) {
@@ -151,26 +157,25 @@ void Stretch(int dstW, int dstH, int dx, int dy, int dw, int dh, int srcW, int s
 }
 
 void DumpStretches() {
-  Stretch(12, 5, 0, 0, 12, 5, 12, 5, 0, 0, 12, 5);      // same size
-  Stretch(17, 9, 0, 0, 17, 9, 5, 3, 0, 0, 5, 3);        // enlarging, odd factors
-  Stretch(7, 4, 0, 0, 7, 4, 19, 11, 0, 0, 19, 11);      // shrinking
-  Stretch(9, 6, 1, 1, 7, 4, 13, 7, 2, 1, 9, 5);         // offsets both sides
-  Stretch(10, 6, 0, 0, -10, 6, 10, 6, 0, 0, 10, 6);     // negative width at the left edge
-  Stretch(10, 6, 10, 0, -10, 6, 10, 6, 0, 0, 10, 6);    // mirrored across the bitmap
-  Stretch(10, 6, 9, 5, -9, -5, 4, 3, 0, 0, 4, 3);       // mirrored both ways, enlarging
-  Stretch(14, 5, 12, 0, -9, 5, 6, 5, 0, 0, 6, 5);       // the curl: mirrored and enlarged
-  Stretch(14, 5, 11, 0, -8, 5, 13, 5, 2, 0, 5, 5);      // the curl from a narrow strip
-  Stretch(11, 7, 0, 0, 11, 7, 11, 7, 10, 6, -11, -7);   // negative source extents
+  Stretch(12, 5, 0, 0, 12, 5, 12, 5, 0, 0, 12, 5);     // same size
+  Stretch(17, 9, 0, 0, 17, 9, 5, 3, 0, 0, 5, 3);       // enlarging, odd factors
+  Stretch(7, 4, 0, 0, 7, 4, 19, 11, 0, 0, 19, 11);     // shrinking
+  Stretch(9, 6, 1, 1, 7, 4, 13, 7, 2, 1, 9, 5);        // offsets both sides
+  Stretch(10, 6, 0, 0, -10, 6, 10, 6, 0, 0, 10, 6);    // negative width at the left edge
+  Stretch(10, 6, 10, 0, -10, 6, 10, 6, 0, 0, 10, 6);   // mirrored across the bitmap
+  Stretch(10, 6, 9, 5, -9, -5, 4, 3, 0, 0, 4, 3);      // mirrored both ways, enlarging
+  Stretch(14, 5, 12, 0, -9, 5, 6, 5, 0, 0, 6, 5);      // the curl: mirrored and enlarged
+  Stretch(14, 5, 11, 0, -8, 5, 13, 5, 2, 0, 5, 5);     // the curl from a narrow strip
+  Stretch(11, 7, 0, 0, 11, 7, 11, 7, 10, 6, -11, -7);  // negative source extents
   Stretch(11, 7, 0, 0, 11, 7, 6, 4, 5, 3, -6, -4);
-  Stretch(12, 6, -5, 0, 23, 6, 9, 6, 0, 0, 9, 6);       // destination reaching out
-  Stretch(12, 6, -12, -2, 40, 10, 8, 6, 2, 1, 4, 3);    // blown up, reaching out on both sides
-  Stretch(12, 6, 0, 0, 12, 6, 10, 6, 6, 0, 8, 6);       // source reaching past the bitmap
-  Stretch(12, 6, 0, 0, 12, 6, 10, 6, -3, -1, 9, 6);     // source starting before the bitmap
-  Stretch(8, 5, 2, 1, 0, 3, 8, 5, 0, 0, 8, 5);          // empty destination
-  Stretch(13, 1, 0, 0, 13, 1, 1, 1, 0, 0, 1, 1);        // one pixel spread
-  Stretch(3, 2, 0, 0, 3, 2, 31, 17, 0, 0, 31, 17);      // strong shrink
+  Stretch(12, 6, -5, 0, 23, 6, 9, 6, 0, 0, 9, 6);     // destination reaching out
+  Stretch(12, 6, -12, -2, 40, 10, 8, 6, 2, 1, 4, 3);  // blown up, reaching out on both sides
+  Stretch(12, 6, 0, 0, 12, 6, 10, 6, 6, 0, 8, 6);     // source reaching past the bitmap
+  Stretch(12, 6, 0, 0, 12, 6, 10, 6, -3, -1, 9, 6);   // source starting before the bitmap
+  Stretch(8, 5, 2, 1, 0, 3, 8, 5, 0, 0, 8, 5);        // empty destination
+  Stretch(13, 1, 0, 0, 13, 1, 1, 1, 0, 0, 1, 1);      // one pixel spread
+  Stretch(3, 2, 0, 0, 3, 2, 31, 17, 0, 0, 31, 17);    // strong shrink
 }
-
 
 // One axis at a time: the other axis copies two pixels one to one, so each line shows how
 // GDI maps destination positions to source positions, clipping on both sides included.
