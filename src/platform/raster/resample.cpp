@@ -108,7 +108,8 @@ void ResampleTo(Bitmap24& dst, const Bitmap24& src) {
     }
     std::uint8_t* out = dst.Scanline(y);
     for (std::size_t i = 0; i < stride; ++i) {
-      out[i] = static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (sums[i] + half) >> kSecondShift));
+      out[i] =
+          static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (sums[i] + half) >> kSecondShift));
     }
   }
 }

@@ -32,15 +32,15 @@ Ink InkOf(const raster::Bitmap24& bitmap, raster::Color background) {
     for (int x = 0; x < bitmap.Width(); ++x) {
       if (bitmap.Pixel(x, y) == background) continue;
       ++ink.Count;
-      ink.Box = {std::min(ink.Box.Left, x), std::min(ink.Box.Top, y), std::max(ink.Box.Right, x + 1),
-                 std::max(ink.Box.Bottom, y + 1)};
+      ink.Box = {std::min(ink.Box.Left, x), std::min(ink.Box.Top, y),
+                 std::max(ink.Box.Right, x + 1), std::max(ink.Box.Bottom, y + 1)};
     }
   }
   return ink;
 }
 
-raster::Bitmap24 Drawn(const text::Font& font, const std::string& caption, int x = 20,
-                       int y = 10, raster::Color background = kWhite) {
+raster::Bitmap24 Drawn(const text::Font& font, const std::string& caption, int x = 20, int y = 10,
+                       raster::Color background = kWhite) {
   raster::Bitmap24 bitmap(240, 80);
   bitmap.Fill(background);
   text::PaintText(bitmap, x, y, font, caption);
@@ -140,8 +140,9 @@ TEST(TextOutTest, ItalicLeansToTheRight) {
   const raster::Bitmap24 leaning = Drawn(italic, "l");
   const Ink uprightInk = InkOf(upright, kWhite), leaningInk = InkOf(leaning, kWhite);
   const int quarter = uprightInk.Box.Height() / 4;
-  const double uprightLean = InkColumn(upright, uprightInk.Box.Top, uprightInk.Box.Top + quarter) -
-                             InkColumn(upright, uprightInk.Box.Bottom - quarter, uprightInk.Box.Bottom);
+  const double uprightLean =
+      InkColumn(upright, uprightInk.Box.Top, uprightInk.Box.Top + quarter) -
+      InkColumn(upright, uprightInk.Box.Bottom - quarter, uprightInk.Box.Bottom);
   const double lean = InkColumn(leaning, leaningInk.Box.Top, leaningInk.Box.Top + quarter) -
                       InkColumn(leaning, leaningInk.Box.Bottom - quarter, leaningInk.Box.Bottom);
   EXPECT_NEAR(uprightLean, 0, 0.5);

@@ -103,9 +103,8 @@ class FaceCache {
     const bool slanted = FcPatternGetMatrix(match, FC_MATRIX, 0, &matrix) == FcResultMatch &&
                          matrix && matrix->xy != 0;
     SizedFace& sized = entry->Sized;
-    const bool opened =
-        haveFile &&
-        FT_New_Face(library_, reinterpret_cast<const char*>(file), index, &sized.Face) == 0;
+    const bool opened = haveFile && FT_New_Face(library_, reinterpret_cast<const char*>(file),
+                                                index, &sized.Face) == 0;
     FcPatternDestroy(match);
     if (!opened) {
       sized.Face = nullptr;
@@ -133,8 +132,7 @@ class FaceCache {
     }
     const int em = face->size->metrics.y_ppem;
     if (FT_IS_SCALABLE(face) && face->underline_thickness > 0) {
-      sized.UnderlineThickness =
-          std::max(1, RoundPixels(Scaled(face->underline_thickness, scale)));
+      sized.UnderlineThickness = std::max(1, RoundPixels(Scaled(face->underline_thickness, scale)));
       const int centre = -RoundPixels(Scaled(face->underline_position, scale));
       sized.UnderlineTop = centre - sized.UnderlineThickness / 2;
     } else {

@@ -32,8 +32,8 @@ int Advance(const FT_GlyphSlot slot) { return static_cast<int>((slot->advance.x 
 // Coverage 0..255 of the colour over the pixel.
 void Blend(std::uint8_t* pixel, const std::uint8_t bgr[3], unsigned coverage) {
   for (int k = 0; k < 3; ++k) {
-    pixel[k] = static_cast<std::uint8_t>((bgr[k] * coverage + pixel[k] * (255 - coverage) + 127) /
-                                         255);
+    pixel[k] =
+        static_cast<std::uint8_t>((bgr[k] * coverage + pixel[k] * (255 - coverage) + 127) / 255);
   }
 }
 
@@ -77,8 +77,7 @@ void PaintText(raster::Bitmap24& target, int x, int y, const Font& font, std::st
       const FT_GlyphSlot slot = sized.Face->glyph;
       if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 &&
           slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
-        DrawGlyph(target, slot->bitmap, penX + slot->bitmap_left, baseline - slot->bitmap_top,
-                  bgr);
+        DrawGlyph(target, slot->bitmap, penX + slot->bitmap_left, baseline - slot->bitmap_top, bgr);
       }
       penX += Advance(slot);
     }

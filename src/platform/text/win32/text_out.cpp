@@ -12,8 +12,8 @@ namespace {
 
 std::wstring Widen(std::string_view bytes, UINT codePage) {
   if (bytes.empty()) return {};
-  const int length = MultiByteToWideChar(codePage, 0, bytes.data(),
-                                         static_cast<int>(bytes.size()), nullptr, 0);
+  const int length =
+      MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
   if (length > 0) {
     MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(),
