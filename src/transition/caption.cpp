@@ -1,0 +1,55 @@
+#include "transition/caption.h"
+
+#include <algorithm>
+
+#include "platform/raster/blit.h"
+
+TextOrigin CaptionOrigin(const TCaption& caption, text::TextExtent extent, WindowSize window,
+                         int pictureHeight) {
+  const int W = window.Width, H = window.Height;
+  if (caption.Position == cpAtXY) {
+    TextOrigin origin{std::max(caption.X, 0), std::max(caption.Y, 0)};
+    if (origin.X > W) origin.X = W - extent.Width;
+    if (origin.Y > H) origin.Y = H - extent.Height;
+    return origin;
+  }
+  const int band = extent.Height + 10;
+  const int top = (H - pictureHeight) / 2;
+  int y = 10;
+  switch (caption.Position) {
+    case cpBelowPicture:
+      y = top + pictureHeight + 10;
+      break;
+    case cpAbovePicture:
+      y = top - band;
+      break;
+    case cpWindowBottom:
+      y = H - band;
+      break;
+    default:
+      break;
+  }
+  // Never above 10 pixels from the top; and never past the bottom band, which wins.
+  y = std::min(std::max(y, 10), H - band);
+  return {std::max((W - extent.Width) / 2, 0), y};
+}
+
+void DrawCaption(raster::Bitmap24& canvas, const TCaption& caption, int pictureHeight) {
+  const text::TextExtent extent = text::MeasureText(caption.Font, caption.Text);
+  const TextOrigin origin =
+      CaptionOrigin(caption, extent, {canvas.Width(), canvas.Height()}, pictureHeight);
+  text::PaintText(canvas, origin.X, origin.Y, caption.Font, caption.Text);
+}
+
+std::optional<raster::Bitmap24> DrawCaptionLayer(const raster::Bitmap24& picture, WindowSize window,
+                                                 raster::Color color, const TCaption& caption,
+                                                 int pictureHeight) {
+  if (caption.Text.empty() || caption.Position == cpNone) return std::nullopt;
+  if (window.Width <= 0 || window.Height <= 0) return std::nullopt;
+  raster::Bitmap24 layer(window.Width, window.Height);
+  layer.Fill(color);
+  raster::Draw(layer, (window.Width - picture.Width()) / 2, (window.Height - picture.Height()) / 2,
+               picture);
+  DrawCaption(layer, caption, pictureHeight);
+  return layer;
+}

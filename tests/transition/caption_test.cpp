@@ -1,0 +1,85 @@
+#include "transition/caption.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr WindowSize kWindow{1024, 768};
+constexpr raster::Color kBackground = 0x000000;
+
+TCaption CaptionAt(std::uint8_t position, int x = 0, int y = 0) {
+  TCaption caption;
+  caption.Text = "Sunset";
+  caption.Font.Name = "DejaVu Sans";
+  caption.Font.Size = 12;
+  caption.Font.Color = 0xFFFFFF;
+  caption.Position = position;
+  caption.X = x;
+  caption.Y = y;
+  return caption;
+}
+
+}  // namespace
+
+TEST(CaptionOriginTest, PositionsAndTheirClamps) {
+  const text::TextExtent extent{100, 20};  // so the caption band t is 30
+  struct Case {
+    std::uint8_t Position;
+    int X, Y, PictureHeight;
+    int ExpectedX, ExpectedY;
+  };
+  const Case cases[] = {
+      // Below a 600-high picture centred at top 84: 84 + 600 + 10.
+      {cpBelowPicture, 0, 0, 600, 462, 694},
+      // Below a picture as high as the window: clamped to the bottom band, over the picture.
+      {cpBelowPicture, 0, 0, 768, 462, 738},
+      {cpAbovePicture, 0, 0, 600, 462, 54},
+      // Above a picture that fills the window: raised to 10.
+      {cpAbovePicture, 0, 0, 768, 462, 10},
+      {cpWindowBottom, 0, 0, 600, 462, 738},
+      {cpWindowTop, 0, 0, 600, 462, 10},
+      {cpAtXY, 40, 50, 600, 40, 50},
+      {cpAtXY, -20, -5, 600, 0, 0},
+      // Beyond the window: moved so that the text ends at the right or bottom edge.
+      {cpAtXY, 2000, 900, 600, 924, 748},
+      // Exactly at the edge is not beyond it.
+      {cpAtXY, 1024, 768, 600, 1024, 768},
+  };
+  for (const Case& c : cases) {
+    const TextOrigin origin =
+        CaptionOrigin(CaptionAt(c.Position, c.X, c.Y), extent, kWindow, c.PictureHeight);
+    EXPECT_EQ(origin.X, c.ExpectedX) << int(c.Position) << " " << c.X << "," << c.Y;
+    EXPECT_EQ(origin.Y, c.ExpectedY) << int(c.Position) << " " << c.X << "," << c.Y;
+  }
+  // Wider than the window: starts at the left edge.
+  EXPECT_EQ(CaptionOrigin(CaptionAt(cpWindowTop), {1500, 20}, kWindow, 600).X, 0);
+  // A window lower than the caption band: the bottom rule wins over the top one.
+  EXPECT_EQ(CaptionOrigin(CaptionAt(cpWindowTop), extent, {200, 25}, 20).Y, -5);
+}
+
+TEST(CaptionLayerTest, ThePictureIsCentredAndTheTextDrawnWhereItsOriginSays) {
+  raster::Bitmap24 picture(800, 600);
+  picture.Fill(0x3366CC);
+  const TCaption caption = CaptionAt(cpBelowPicture);
+  EXPECT_FALSE(DrawCaptionLayer(picture, kWindow, kBackground, TCaption{}, 600));
+  const auto layer = DrawCaptionLayer(picture, kWindow, kBackground, caption, 600);
+  ASSERT_TRUE(layer);
+  ASSERT_EQ(layer->Width(), 1024);
+  ASSERT_EQ(layer->Height(), 768);
+  EXPECT_EQ(layer->Pixel(112, 84), 0x3366CCu);
+  EXPECT_EQ(layer->Pixel(911, 683), 0x3366CCu);
+  EXPECT_EQ(layer->Pixel(111, 84), kBackground);
+
+  const text::TextExtent extent = text::MeasureText(caption.Font, caption.Text);
+  const raster::Rect cell{(1024 - extent.Width) / 2, 694, (1024 - extent.Width) / 2 + extent.Width,
+                          694 + extent.Height};
+  int inkInside = 0, inkOutside = 0;
+  for (int y = 684; y < 768; ++y) {
+    for (int x = 0; x < 1024; ++x) {
+      if (layer->Pixel(x, y) == kBackground) continue;
+      (cell.Contains(x, y) ? inkInside : inkOutside)++;
+    }
+  }
+  EXPECT_GT(inkInside, 40);
+  EXPECT_EQ(inkOutside, 0);
+}
