@@ -38,8 +38,8 @@ FrameContext MakeFrame(int style, int progress, const raster::Bitmap24& oldPictu
 
 class ComposeFrameTest : public ::testing::Test {
  protected:
-  raster::Bitmap24 oldPicture = PositionPicture(37, 23, 0x11);
-  raster::Bitmap24 newPicture = PositionPicture(37, 23, 0x22);
+  raster::Bitmap24 oldPicture = PositionPicture(37, 23, 0x40);
+  raster::Bitmap24 newPicture = PositionPicture(37, 23, 0x80);
   raster::Bitmap24 screen{37, 23};
   Recorder recorder;
 };
