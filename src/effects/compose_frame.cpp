@@ -3,9 +3,9 @@
 #include "effects/curl_copy.h"
 #include "effects/effect_list.h"
 #include "effects/frame_geometry.h"
-#include "effects/plain_cut.h"
 #include "effects/rectangle_pieces.h"
 #include "effects/shaped_styles.h"
+#include "platform/raster/blit.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ void Invalidate(FrameContext& frame, const raster::Rect& rect) {
 }
 
 void DrawWhole(raster::Bitmap24& screen, const raster::Bitmap24& picture) {
-  PlainCut(screen, picture, picture.Width(), picture.Height(), 0, 0, 100);
+  raster::Draw(screen, 0, 0, picture);
 }
 
 void DrawPiece(FrameContext& frame, const RectanglePiece& piece) {

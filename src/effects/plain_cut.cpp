@@ -1,7 +1,7 @@
 #include "effects/plain_cut.h"
 
-void PlainCut(raster::Bitmap24& Screen, const raster::Bitmap24& Picture, int W, int H, int, int,
-              int) {
-  const raster::Rect all{0, 0, W, H};
-  raster::StretchCopy(Screen, all, Picture, all);
+#include "platform/raster/blit.h"
+
+void PlainCut(raster::Bitmap24& Screen, const raster::Bitmap24& Picture, int, int, int, int, int) {
+  raster::Draw(Screen, 0, 0, Picture);
 }
