@@ -4,6 +4,7 @@
 
 #include "media/saver_paths.h"
 #include "package/embedded.h"
+#include "package/member_name.h"
 #include "package/package.h"
 #include "platform/os/files.h"
 #include "util/random.h"
@@ -24,12 +25,6 @@ bool IsPackagedName(const std::string& name) {
   return StartsWith(name, ResourcePrefix) || StartsWith(name, ExternalPrefix);
 }
 
-// Only a bare name may be joined to WorkFolder: nothing may land outside it.
-bool IsBareFileName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." &&
-         name.find_first_of("\\/:") == std::string::npos;
-}
-
 bool EndsWithDelimiter(const std::string& item) {
   return EndsWith(item, "\\") || EndsWith(item, std::string(1, os::PathDelim()));
 }
@@ -39,6 +34,7 @@ void ExtractPackagedName(std::string name) {
   StripPrefix(name, ResourcePrefix, true);
   StripPrefix(name, ExternalPrefix, true);
   const std::string target = ReplaceAll(name, StoredEquals, "=");
+  // Only a bare name may be joined to WorkFolder: nothing may land outside it.
   if (!IsBareFileName(target)) return;
   try {
     ExtractEmbeddedItem(name, WorkFolder + target, "");

@@ -140,6 +140,25 @@ TEST_F(MediaTest, PackagedItemsAreDroppedInPlainMode) {
   EXPECT_TRUE(std::filesystem::is_empty(WorkFolder));
 }
 
+TEST_F(MediaTest, NamesWithDotsInsideAreExtractedAndResolved) {
+  WriteAll(env_.Path("saver.scr"), "runtime;r..x.jsunset");
+  PackageStream = os::OpenReadStream(env_.Path("saver.scr"));
+  PackagePresent = true;
+  UseDocument(
+      "[Pictures]\r\n(Resource) r..x.jpg=1\r\nC:\\Photos\\sun..set.jpg=1\r\n"
+      "[zippos]\r\nr..x.jpg_1=8\r\nr..x.jpg_2=14\r\nsun..set.jpg_1=14\r\nsun..set.jpg_2=20\r\n"
+      "[notzip]\r\nr..x.jpg=1\r\nsun..set.jpg=1\r\n");
+
+  TStringList pictures;
+  LoadMediaList("Pictures", pictures);
+  EXPECT_EQ(pictures, (TStringList{"C:\\Photos\\sun..set.jpg"}));
+  EXPECT_EQ(ReadAll(WorkFolder + "r..x.jpg"), "r..x.j");
+  std::string item = pictures[0];
+  EXPECT_TRUE(ResolveMediaItem(item));
+  EXPECT_EQ(item, WorkFolder + "sun..set.jpg");
+  EXPECT_EQ(ReadAll(item), "sunset");
+}
+
 struct ResolveCase {
   const char* Item;
   bool Result;

@@ -1,5 +1,7 @@
 #include "package/embedded.h"
 
+#include <unistd.h>
+
 #include "package/pack_fixture.h"
 
 namespace {
@@ -97,6 +99,34 @@ TEST_F(EmbeddedTest, KeysAndTargetsStayInTheirFolder) {
     std::set<std::string> before = TreeOf(env.Root());
     ExtractEmbeddedItem(key, work + key, "");
     EXPECT_EQ(TreeOf(env.Root()), before);
+  }
+}
+
+TEST_F(EmbeddedTest, KeysWithDotsInsideAreOrdinaryNames) {
+  for (std::string key : {"a..b.jpg", "..x", "x..", "r..x.jpg"}) {
+    SCOPED_TRACE(key);
+    UseSaver("fresh", "[zippos]\n" + Range(key, 1000, 1005) + "[notzip]\n" + key + "=1\n");
+    ExtractEmbeddedItem(key, work + key, "");
+    EXPECT_EQ(ReadAll(work + key), "fresh");
+  }
+}
+
+TEST_F(EmbeddedTest, LinksPlantedInTheWorkFolderAreReplacedNotFollowed) {
+  std::string zip = BuildZip({{.Name = "inner.jpg", .Data = "inner bytes"}});
+  const long long zipEnd = 1000 + static_cast<long long>(zip.size());
+  UseSaver(zip + "plain", "[zippos]\n" + Range("z.jpg", 1000, zipEnd) +
+                              Range("p.jpg", zipEnd, zipEnd + 5) + "[notzip]\np.jpg=1\n");
+  const char* const planted[] = {"p.jpg", "p.jpg~", "z.jpg~", "inner.jpg.unzipping"};
+  for (const char* name : planted) {
+    WriteAll(env.Path(std::string("victim-") + name), "outside");
+    ASSERT_EQ(::symlink(env.Path(std::string("victim-") + name).c_str(), (work + name).c_str()), 0);
+  }
+  ExtractEmbeddedItem("p.jpg", work + "p.jpg", "");
+  ExtractEmbeddedItem("z.jpg", work + "z.jpg", "");
+  EXPECT_EQ(ReadAll(work + "p.jpg"), "plain");
+  EXPECT_EQ(ReadAll(work + "inner.jpg"), "inner bytes");
+  for (const char* name : planted) {
+    EXPECT_EQ(ReadAll(env.Path(std::string("victim-") + name)), "outside") << name;
   }
 }
 

@@ -26,7 +26,7 @@ TEST_F(PackageTest, UnpacksTheArchiveIntoWorkFolder) {
 }
 
 TEST_F(PackageTest, NamesAreTakenByteForByte) {
-  for (std::string name : {"a=b.ini", "my saver.ini", "x.y.z.ini"}) {
+  for (std::string name : {"a=b.ini", "my saver.ini", "x.y.z.ini", "my..ini", "..ini"}) {
     SCOPED_TRACE(name);
     ASSERT_EQ(Pack({"--runtime", Write("runtime", FillerBytes(1000)), "--out", In("s.scr"),
                     "--settings", Write("doc", "[Set]\nX=" + name + "\n"), "--name", name}),

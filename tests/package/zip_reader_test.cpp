@@ -88,6 +88,23 @@ TEST_F(ZipReaderTest, SkipsNamesThatCouldLeaveTheFolder) {
   }
 }
 
+TEST_F(ZipReaderTest, DotsInsideANameAreAnOrdinaryName) {
+  struct Case {
+    const char* stored;
+    const char* written;
+  };
+  for (Case c : {Case{"sun..set.jpg", "sun..set.jpg"}, Case{"dir/a..b.txt", "a..b.txt"},
+                 Case{"..hidden", "..hidden"}, Case{"win\\ends..", "ends.."},
+                 Case{"x../y...z", "y...z"}}) {
+    SCOPED_TRACE(c.stored);
+    std::filesystem::remove_all(dest);
+    std::filesystem::create_directory(dest);
+    EXPECT_EQ(Unpack(BuildZip({{.Name = c.stored, .Data = "kept"}})), 1);
+    EXPECT_EQ((TreeOf(dest)), (std::set<std::string>{c.written}));
+    EXPECT_EQ(ReadAll(dest + c.written), "kept");
+  }
+}
+
 TEST_F(ZipReaderTest, DamagedMemberNeitherAppearsNorSpoilsAnExistingFile) {
   std::string zeros(10 * 1024 * 1024, '\0');
   std::string text = "a member whose bytes matter";

@@ -57,7 +57,8 @@ class ReadStream {
 };
 std::unique_ptr<ReadStream> OpenReadStream(const std::string& path);
 
-// A file created (or truncated) for writing.
+// A file created (or truncated) for writing. A link or any other non-file under the name is
+// replaced by a new file, never written through.
 class WriteStream {
  public:
   virtual ~WriteStream() = default;

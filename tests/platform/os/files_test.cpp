@@ -105,6 +105,63 @@ TEST(OsFilesTest, AttributesAndDeletionStayOnTheLinkItself) {
   EXPECT_TRUE(os::DirectoryExists(env.Root()));
 }
 
+TEST(OsFilesTest, WritesReplaceLinksAndPipesInsteadOfWritingThroughThem) {
+  TempEnv env;
+  const std::string victim = env.Path("victim");
+  const std::string source = env.Path("source");
+  ASSERT_TRUE(os::WriteFileBytes(source, "package bytes"));
+  struct Writer {
+    const char* Name;
+    bool (*Write)(const std::string& target, const std::string& source);
+  };
+  const Writer writers[] = {
+      {"bytes", [](const std::string& t, const std::string&) {
+         return os::WriteFileBytes(t, "package bytes");
+       }},
+      {"copy", [](const std::string& t, const std::string& s) { return os::CopyFile(s, t); }},
+      {"stream",
+       [](const std::string& t, const std::string&) {
+         auto out = os::CreateWriteStream(t);
+         return out && out->Write("package bytes", 13) && out->Close();
+       }},
+  };
+  struct Plant {
+    const char* Name;
+    int (*Make)(const std::string& victim, const std::string& path);
+  };
+  const Plant plants[] = {
+      {"link", [](const std::string& v, const std::string& p) { return ::symlink(v.c_str(), p.c_str()); }},
+      {"dangling link",
+       [](const std::string& v, const std::string& p) {
+         ::unlink(v.c_str());
+         return ::symlink(v.c_str(), p.c_str());
+       }},
+      {"hard link", [](const std::string& v, const std::string& p) { return ::link(v.c_str(), p.c_str()); }},
+      {"pipe", [](const std::string&, const std::string& p) { return ::mkfifo(p.c_str(), 0600); }},
+  };
+  for (const Writer& w : writers) {
+    for (const Plant& plant : plants) {
+      SCOPED_TRACE(std::string(w.Name) + " onto a " + plant.Name);
+      const std::string path = env.Path("work.jpg");
+      ASSERT_TRUE(os::WriteFileBytes(victim, "outside"));
+      ASSERT_EQ(plant.Make(victim, path), 0);
+      EXPECT_TRUE(w.Write(path, source));
+      struct stat info {};
+      ASSERT_EQ(::lstat(path.c_str(), &info), 0);
+      EXPECT_TRUE(S_ISREG(info.st_mode));
+      EXPECT_EQ(info.st_nlink, 1u);
+      EXPECT_EQ(Contents(path), "package bytes");
+      if (plant.Name == std::string("dangling link")) {
+        EXPECT_FALSE(os::FileExists(victim));
+      } else {
+        EXPECT_EQ(Contents(victim), "outside");
+      }
+      ::unlink(path.c_str());
+      ::unlink(victim.c_str());
+    }
+  }
+}
+
 TEST(OsFilesTest, CopyReplaceAndSize) {
   TempEnv env;
   std::string a = env.Path("a"), b = env.Path("b");

@@ -263,8 +263,22 @@ std::unique_ptr<ReadStream> OpenReadStream(const std::string& path) {
 
 std::unique_ptr<WriteStream> CreateWriteStream(const std::string& path) {
   if (path.empty() || ReadOnlyFile(path)) return nullptr;
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // Whatever else lies under the name (a link, a second name of another file, a pipe) is
+  // replaced, never written through: writing through it would put our bytes elsewhere.
+  struct stat existing;
+  if (::lstat(path.c_str(), &existing) == 0 && !S_ISDIR(existing.st_mode) &&
+      (!S_ISREG(existing.st_mode) || existing.st_nlink > 1)) {
+    ::unlink(path.c_str());
+  }
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
+  // Checked again on the open file: the name may have changed since the look above.
+  struct stat opened;
+  if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_nlink > 1 ||
+      ::ftruncate(fd, 0) != 0) {
+    ::close(fd);
+    return nullptr;
+  }
   return std::make_unique<FdWriteStream>(fd);
 }
 
