@@ -1,6 +1,7 @@
 #include "media/media_list.h"
 
 #include <unordered_map>
+#include <utility>
 
 #include "media/saver_paths.h"
 #include "package/embedded.h"
@@ -103,14 +104,14 @@ void LoadMediaList(const std::string& section, TStringList& list) {
 
 void ShuffleList(TStringList& list) {
   Randomize();
-  TStringList shuffled;
-  shuffled.reserve(list.size());
-  while (!list.empty()) {
-    const auto pick = list.begin() + Random(static_cast<int>(list.size()));
-    shuffled.push_back(std::move(*pick));
-    list.erase(pick);
+  // Position i takes an entry picked uniformly among the ones not placed yet; the picked one
+  // swaps with the entry at i instead of leaving a gap, so the list is walked once. One draw per
+  // entry, from n choices down to 1, as when entries were taken out one by one.
+  const std::size_t count = list.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto pick = i + static_cast<std::size_t>(Random(static_cast<int>(count - i)));
+    std::swap(list[i], list[pick]);
   }
-  list = std::move(shuffled);
 }
 
 bool ResolveMediaItem(std::string& item) {

@@ -1,11 +1,14 @@
 #include "package/embedded.h"
 
 #include <algorithm>
+#include <set>
+#include <tuple>
 #include <vector>
 
 #include "package/byte_io.h"
 #include "package/member_name.h"
 #include "package/package.h"
+#include "package/unpack_budget.h"
 #include "settings/saver_setting.h"
 #include "util/strings.h"
 #include "util/work_folder.h"
@@ -18,6 +21,11 @@ struct ItemRange {
   std::int64_t Start = 0;
   std::int64_t End = 0;
 };
+
+// Every request made of the running package: a document may name one item thousands of times,
+// and each copy would cost the whole item again.
+using ItemRequest = std::tuple<std::string, std::string, std::string, std::int64_t, std::int64_t>;
+std::set<ItemRequest> requestedItems;
 
 // The item's range from section zippos; false when it is missing or not wholly inside the file.
 bool FindItemRange(const std::string& key, std::int64_t fileSize, ItemRange& range) {
@@ -45,6 +53,8 @@ bool CopyRange(os::ReadStream& stream, const ItemRange& range, const std::string
 
 }  // namespace
 
+void ForgetRequestedItems() { requestedItems.clear(); }
+
 void ExtractEmbeddedItem(const std::string& key, const std::string& target,
                          const std::string& destFolder) {
   if (!SettingsIni || !PackageStream) return;
@@ -53,10 +63,14 @@ void ExtractEmbeddedItem(const std::string& key, const std::string& target,
   if (!IsBareFileName(key) || !IsBareFileName(ExtractFileName(target))) return;
   ItemRange range;
   if (!FindItemRange(key, PackageStream->Size(), range)) return;
+  if (!requestedItems.emplace(key, target, destFolder, range.Start, range.End).second) return;
+  const auto size = static_cast<std::uint64_t>(range.End - range.Start);
+  const std::string folder = ExtractFilePath(target);
+  const std::string what = "embedded item \"" + key + "\"";
   std::string copy = target + "~";
-  if (!CopyRange(*PackageStream, range, copy)) return;
+  if (!PackageBudget.Take(size, folder, what) || !CopyRange(*PackageStream, range, copy)) return;
   if (SettingsIni->ReadBool("notzip", key, false)) {
-    os::CopyFile(copy, target);
+    if (PackageBudget.Take(size, folder, what)) os::CopyFile(copy, target);
   } else {
     ExtractArchive(copy, destFolder);
   }
@@ -66,7 +80,7 @@ void ExtractArchive(const std::string& zipPath, const std::string& destFolder) {
   if (!ArchiveReader) ArchiveReader = std::make_unique<TArchiveReader>();
   const std::string& folder = destFolder.empty() ? WorkFolder : destFolder;
   if (folder.empty()) return;
-  ArchiveReader->Unpack(zipPath, folder);
+  ArchiveReader->Unpack(zipPath, folder, PackageBudget);
 }
 
 void EnsureMpegLibrary() {

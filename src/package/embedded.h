@@ -10,8 +10,11 @@ extern std::unique_ptr<TArchiveReader> ArchiveReader;
 
 // Copies the embedded item stored under key out of PackageStream to target + "~", then copies
 // it to target (plain item) or unpacks it into destFolder, or WorkFolder when that is empty.
+// Each request is carried out once per package; a repeated one does nothing.
 void ExtractEmbeddedItem(const std::string& key, const std::string& target,
                          const std::string& destFolder);
+// Starts the record of requests afresh, for a newly opened package.
+void ForgetRequestedItems();
 // Unpacks every member of the ZIP file into destFolder (WorkFolder when empty).
 void ExtractArchive(const std::string& zipPath, const std::string& destFolder);
 // Puts the MPEG library into SystemFolder before music starts (package mode only).

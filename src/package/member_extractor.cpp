@@ -79,9 +79,10 @@ bool Inflate(os::ReadStream& stream, std::uint64_t compressedSize, MemberSink& s
   return ok;
 }
 
-// Offset of the member's data, checked to lie with all its bytes inside the file.
-bool LocateData(os::ReadStream& stream, std::int64_t fileSize, const TArchiveReader::Member& member,
-                std::int64_t& dataOffset) {
+}  // namespace
+
+bool LocateMemberData(os::ReadStream& stream, std::int64_t fileSize,
+                      const TArchiveReader::Member& member, std::int64_t& dataOffset) {
   unsigned char header[LocalHeaderSize];
   auto headerOffset = static_cast<std::int64_t>(member.LocalHeaderOffset);
   if (!ReadAt(stream, headerOffset, header, sizeof header)) return false;
@@ -92,15 +93,15 @@ bool LocateData(os::ReadStream& stream, std::int64_t fileSize, const TArchiveRea
          member.CompressedSize <= static_cast<std::uint64_t>(fileSize - dataOffset);
 }
 
-}  // namespace
-
 bool ExtractMember(os::ReadStream& stream, std::int64_t fileSize,
                    const TArchiveReader::Member& member, const std::string& path) {
   if ((member.Flags & EncryptedFlag) != 0) return false;
   if (member.Method != MethodStored && member.Method != MethodDeflated) return false;
   if (member.Method == MethodStored && member.CompressedSize != member.Size) return false;
   std::int64_t dataOffset = 0;
-  if (!LocateData(stream, fileSize, member, dataOffset) || !stream.Seek(dataOffset)) return false;
+  if (!LocateMemberData(stream, fileSize, member, dataOffset) || !stream.Seek(dataOffset)) {
+    return false;
+  }
 
   std::string partial = path + ".unzipping";
   auto out = os::CreateWriteStream(partial);

@@ -3,6 +3,7 @@
 #include "package/embedded.h"
 #include "package/member_name.h"
 #include "package/package_header.h"
+#include "package/unpack_budget.h"
 #include "platform/os/system.h"
 #include "util/files.h"
 #include "util/strings.h"
@@ -64,12 +65,15 @@ void OpenPackageFile(const std::string& saverPath) {
   }
   PackagePresent = true;
   DirectRun = UpperCase(ExtractFileExt(saverPath)) == ".EXE";
+  PackageBudget = UnpackBudget(UnpackLimitFor(PackageStream->Size()));
+  ForgetRequestedItems();
   // A name that is missing or would lead out of WorkFolder gives a package without a
   // settings document: every setting keeps its default.
   if (!header.HasSeparator || !IsBareFileName(header.Name) || WorkFolder.empty()) return;
   std::string archiveCopy = WorkFolder + header.Name + "~";
   os::DeleteFile(archiveCopy);
-  if (!header.Archive.empty()) {
+  if (!header.Archive.empty() &&
+      PackageBudget.Take(header.Archive.size(), WorkFolder, "the package archive")) {
     WriteStringToFile(header.Archive, archiveCopy);
     ExtractArchive(archiveCopy, WorkFolder);
   }

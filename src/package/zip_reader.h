@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+class UnpackBudget;
+
 // Our ZIP reader on zlib: stored and deflated members of one-volume archives without
 // encryption. Members are written under their bare file name into the destination folder.
 class TArchiveReader {
@@ -21,5 +23,8 @@ class TArchiveReader {
   // The central directory of the ZIP file; false when it is not a readable archive.
   bool List(const std::string& zipPath, std::vector<Member>& members);
   // Unpacks every member that is safe to write, replacing existing files; returns how many.
+  // Members whose data overlap one unpacked before are refused, and the members together may
+  // write no more than the budget allows (without one: the bound of an archive of this size).
   int Unpack(const std::string& zipPath, const std::string& destFolder);
+  int Unpack(const std::string& zipPath, const std::string& destFolder, UnpackBudget& budget);
 };

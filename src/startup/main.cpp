@@ -6,6 +6,7 @@
 #include "startup/command_line.h"
 #include "startup/dispatch.h"
 #include "startup/load_saver.h"
+#include "startup/run_guard.h"
 #include "util/work_folder.h"
 
 namespace {
@@ -16,19 +17,20 @@ constexpr char SingleInstanceMutex[] = "vandrisoftscreensaverimage";
 
 int main(int argc, char** argv) {
   os::SetArguments(argc, argv);
-  PrepareWorkFolder();
 
   bool alreadyRunning = false;
   std::unique_ptr<os::NamedMutex> mutex = os::CreateNamedMutex(SingleInstanceMutex, alreadyRunning);
   // A second instance ends at once and leaves the shared working folder to the running one,
   // whose unpacked settings and media live there.
   if (alreadyRunning) return 0;
+  PrepareWorkFolder();
+  // Without the guard another instance may be running unseen: share nothing with it.
+  if (!mutex) UseOwnWorkFolder();
 
-  ParseCommandLine();
-  OpenPackage();
-  LoadSaver();
-  DispatchRole();
-
-  CleanWorkFolder();
-  return 0;
+  return RunWithCleanUp([] {
+    ParseCommandLine();
+    OpenPackage();
+    LoadSaver();
+    DispatchRole();
+  });
 }

@@ -8,5 +8,9 @@ extern std::string SystemFolder;
 
 // Program initialisation: computes both folders and creates WorkFolder + "tmp".
 void PrepareWorkFolder();
-// Program finalisation: empties WorkFolder, then WorkFolder + "tmp"; never follows links.
+// Moves this run to a new folder of its own, shared with no other run; used when the guard
+// against a second instance cannot be taken.
+void UseOwnWorkFolder();
+// Program finalisation: empties WorkFolder, then WorkFolder + "tmp"; never follows links. A
+// folder of this run's own is removed as well.
 void CleanWorkFolder();

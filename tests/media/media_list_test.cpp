@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "media/saver_paths.h"
 #include "package/package.h"
@@ -247,6 +248,34 @@ TEST(ShuffleListTest, GivesAPermutationInANewOrder) {
   TStringList empty;
   ShuffleList(empty);
   EXPECT_TRUE(empty.empty());
+}
+
+// Taking entries out of the middle one by one made a long list cost minutes at start-up.
+TEST(ShuffleListTest, AMillionEntriesArePermutedOnce) {
+  TStringList list(1000000);
+  for (std::size_t i = 0; i < list.size(); ++i) list[i] = std::to_string(i);
+  TStringList shuffled = list;
+  ShuffleList(shuffled);
+  EXPECT_NE(shuffled, list);
+  std::vector<bool> seen(list.size(), false);
+  for (const std::string& entry : shuffled) {
+    std::size_t index = std::stoul(entry);
+    ASSERT_FALSE(seen[index]) << entry;
+    seen[index] = true;
+  }
+}
+
+TEST(ShuffleListTest, EveryOrderIsEquallyLikely) {
+  std::map<TStringList, int> counts;
+  constexpr int Rounds = 6000;
+  for (int i = 0; i < Rounds; ++i) {
+    TStringList list{"a", "b", "c"};
+    ShuffleList(list);
+    ++counts[list];
+  }
+  ASSERT_EQ(counts.size(), 6u);
+  // Each of the six orders expects 1000; 150 is more than five standard deviations.
+  for (const auto& [order, count] : counts) EXPECT_NEAR(count, Rounds / 6, 150);
 }
 
 TEST(StripPrefixTest, RemovesOnlyALeadingPrefix) {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "package/pack_fixture.h"
+#include "package/unpack_budget.h"
 
 namespace {
 
@@ -128,6 +129,41 @@ TEST_F(EmbeddedTest, LinksPlantedInTheWorkFolderAreReplacedNotFollowed) {
   for (const char* name : planted) {
     EXPECT_EQ(ReadAll(env.Path(std::string("victim-") + name)), "outside") << name;
   }
+}
+
+// A document may name one item thousands of times; it is copied out once.
+TEST_F(EmbeddedTest, EachRequestIsCarriedOutOncePerPackage) {
+  UseSaver("fresh", "[zippos]\n" + Range("x.txt", 1000, 1005) + "[notzip]\nx.txt=1\n");
+  ForgetRequestedItems();
+  ExtractEmbeddedItem("x.txt", work + "x.txt", "");
+  EXPECT_EQ(ReadAll(work + "x.txt"), "fresh");
+  std::filesystem::remove(work + "x.txt");
+  std::filesystem::remove(work + "x.txt~");
+  for (int i = 0; i < 3; ++i) ExtractEmbeddedItem("x.txt", work + "x.txt", "");
+  EXPECT_TRUE(TreeOf(work).empty());
+
+  // Another target is another request; a newly opened package starts afresh.
+  ExtractEmbeddedItem("x.txt", work + "y.txt", "");
+  EXPECT_EQ(ReadAll(work + "y.txt"), "fresh");
+  ForgetRequestedItems();
+  ExtractEmbeddedItem("x.txt", work + "x.txt", "");
+  EXPECT_EQ(ReadAll(work + "x.txt"), "fresh");
+}
+
+TEST_F(EmbeddedTest, ItemsCountAgainstThePackagesBudget) {
+  UseSaver("fresh", "[zippos]\n" + Range("x.txt", 1000, 1005) + Range("y.txt", 1000, 1005) +
+                        "[notzip]\nx.txt=1\ny.txt=1\n");
+  ForgetRequestedItems();
+  // The copy ending in "~" and the item itself: ten bytes for one five-byte item.
+  PackageBudget = UnpackBudget(14);
+  testing::internal::CaptureStderr();
+  ExtractEmbeddedItem("x.txt", work + "x.txt", "");
+  ExtractEmbeddedItem("y.txt", work + "y.txt", "");
+  std::string said = testing::internal::GetCapturedStderr();
+  PackageBudget = UnpackBudget(UnpackLimitFor(0));
+  EXPECT_EQ(ReadAll(work + "x.txt"), "fresh");
+  EXPECT_EQ((TreeOf(work)), (std::set<std::string>{"x.txt", "x.txt~"}));
+  EXPECT_NE(said.find("y.txt"), std::string::npos) << said;
 }
 
 TEST_F(EmbeddedTest, MpegLibraryGoesIntoTheSystemFolderOnce) {

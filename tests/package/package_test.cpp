@@ -1,6 +1,7 @@
 #include "package/package.h"
 
 #include "package/pack_fixture.h"
+#include "package/unpack_budget.h"
 
 namespace {
 
@@ -132,6 +133,28 @@ TEST_F(PackageTest, UnreadableArchiveOrMissingMemberLeavesNoDocument) {
     EXPECT_FALSE(std::filesystem::exists(work + "s.ini"));
   }
   EXPECT_EQ(ReadAll(work + "other.txt"), "o");
+}
+
+// A small package whose document inflates far past any real document is bounded: the document
+// is refused (every setting keeps its default) and nothing of it is left on the disk.
+TEST_F(PackageTest, APackageUnpacksNoMoreThanItsBound) {
+  std::string lines(40 * 1024 * 1024, 'a');  // twenty million short lines
+  for (std::size_t i = 1; i < lines.size(); i += 2) lines[i] = '\n';
+  std::string archive = BuildZip({{.Name = "s.ini", .Data = "[Set]\n" + lines},
+                                  {.Name = "small.txt", .Data = "small"}});
+  ASSERT_LT(archive.size(), 150000u);
+  std::string saver = Write("s.scr", FillerBytes(100) + PackageMarker() + "s.ini**" + archive);
+  ASSERT_LT(UnpackLimitFor(static_cast<std::int64_t>(ReadAll(saver).size())), lines.size());
+
+  testing::internal::CaptureStderr();
+  OpenPackageFile(saver);
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(PackagePresent);
+  EXPECT_EQ(SettingsFileName, work + "s.ini");
+  EXPECT_FALSE(std::filesystem::exists(work + "s.ini"));
+  EXPECT_FALSE(std::filesystem::exists(work + "s.ini.unzipping"));
+  EXPECT_EQ(ReadAll(work + "small.txt"), "small");
+  EXPECT_NE(said.find("s.ini"), std::string::npos) << said;
 }
 
 TEST_F(PackageTest, SecondSaverReplacesFilesOfTheSameName) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "package/file_fixture.h"
+#include "package/unpack_budget.h"
 #include "package/zip_fixture.h"
 #include "support/temp_env.h"
 
@@ -103,6 +104,59 @@ TEST_F(ZipReaderTest, DotsInsideANameAreAnOrdinaryName) {
     EXPECT_EQ((TreeOf(dest)), (std::set<std::string>{c.written}));
     EXPECT_EQ(ReadAll(dest + c.written), "kept");
   }
+}
+
+// One member's data named again and again by the directory is written once; the others are
+// refused and said so.
+TEST_F(ZipReaderTest, MembersWhoseDataOverlapAreRefused) {
+  std::string zeros(200000, '\0');
+  std::vector<FixtureMember> members{{.Name = "bomb.bin", .Data = zeros}};
+  for (int i = 0; i < 9; ++i) {
+    members.push_back({.Name = "copy" + std::to_string(i) + ".bin", .Data = zeros, .LocalOffset = 0});
+  }
+  members.push_back({.Name = "ok.txt", .Data = "ok"});
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Unpack(BuildZip(members)), 2);
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ((TreeOf(dest)), (std::set<std::string>{"bomb.bin", "ok.txt"}));
+  EXPECT_TRUE(ReadAll(dest + "bomb.bin") == zeros);
+  EXPECT_NE(said.find("copy0.bin"), std::string::npos) << said;
+  EXPECT_NE(said.find("copy8.bin"), std::string::npos) << said;
+  EXPECT_NE(said.find("overlaps"), std::string::npos) << said;
+}
+
+TEST_F(ZipReaderTest, MembersBeyondTheBudgetOrTheFreeDiskAreRefused) {
+  std::string archive = BuildZip({{.Name = "a.bin", .Data = std::string(1000, 'a')},
+                                  {.Name = "b.bin", .Data = std::string(1000, 'b')},
+                                  {.Name = "c.bin", .Data = std::string(1000, 'c')}});
+  WriteAll(env.Path("in.zip"), archive);
+  auto plentyOfRoom = [](const std::string&) -> std::int64_t { return 1ll << 40; };
+
+  UnpackBudget budget(2500, plentyOfRoom);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(reader.Unpack(env.Path("in.zip"), dest, budget), 2);
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ((TreeOf(dest)), (std::set<std::string>{"a.bin", "b.bin"}));
+  EXPECT_NE(said.find("c.bin"), std::string::npos) << said;
+  EXPECT_EQ(budget.Remaining(), 500u);
+
+  // The disk must keep its reserve, whatever the budget still allows.
+  std::filesystem::remove_all(dest);
+  std::string askedAbout;
+  UnpackBudget nearlyFull(1ull << 40, [&](const std::string& folder) -> std::int64_t {
+    askedAbout = folder;
+    return static_cast<std::int64_t>(DiskReserve) + 999;
+  });
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(reader.Unpack(env.Path("in.zip"), dest, nearlyFull), 0);
+  said = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(TreeOf(dest).empty());
+  EXPECT_EQ(askedAbout, dest);
+  EXPECT_NE(said.find("nearly full"), std::string::npos) << said;
+
+  UnpackBudget unknownSpace(1ull << 40, [](const std::string&) -> std::int64_t { return -1; });
+  std::filesystem::remove_all(dest);
+  EXPECT_EQ(reader.Unpack(env.Path("in.zip"), dest, unknownSpace), 3);
 }
 
 TEST_F(ZipReaderTest, DamagedMemberNeitherAppearsNorSpoilsAnExistingFile) {

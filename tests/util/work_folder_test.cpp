@@ -109,6 +109,29 @@ TEST(WorkFolderTest, RefusedSharedFolderIsNeverUsedOrCleaned) {
   }
 }
 
+// A run that could not use the shared folder, or that runs without the single-instance guard,
+// has a folder of its own; nobody uses it after the run, so nothing of it stays behind.
+TEST(WorkFolderTest, ARunsOwnFolderIsRemovedAtTheEnd) {
+  for (const char* why : {"shared folder refused", "no guard"}) {
+    SCOPED_TRACE(why);
+    TempEnv env;
+    if (std::string(why) == "shared folder refused") {
+      ASSERT_TRUE(os::ForceDirectories(env.Path("elsewhere")));
+      ASSERT_EQ(::symlink(env.Path("elsewhere").c_str(), env.Path("run/Vandri").c_str()), 0);
+      PrepareWorkFolder();
+    } else {
+      PrepareWorkFolder();
+      UseOwnWorkFolder();
+    }
+    ASSERT_EQ(WorkFolder.rfind(env.Path("tmp/Vandri-"), 0), 0u) << WorkFolder;
+    Touch(WorkFolder + "mine.jpg");
+    Touch(WorkFolder + "tmp/mine.mp3");
+    CleanWorkFolder();
+    EXPECT_FALSE(os::DirectoryExists(WorkFolder));
+    EXPECT_TRUE(os::ListDirectory(env.Path("tmp")).empty());
+  }
+}
+
 TEST(WorkFolderTest, CleanLeavesAFolderThatBecameUnsafeAlone) {
   TempEnv env;
   PrepareWorkFolder();

@@ -22,6 +22,8 @@ bool IsSymlink(const std::string& path);
 // Creates the folder and every missing parent; true when it exists afterwards.
 bool ForceDirectories(const std::string& path);
 bool DeleteFile(const std::string& path);
+// Removes an empty folder; never a link, never a folder that still holds anything.
+bool RemoveEmptyFolder(const std::string& path);
 // Clears read-only, hidden, system and archive: afterwards the file can be written and deleted.
 bool ClearFileAttributes(const std::string& path);
 bool SetReadOnly(const std::string& path);
@@ -30,6 +32,8 @@ bool CopyFile(const std::string& from, const std::string& to);
 // Renames over an existing target in one step (the atomic half of a safe save).
 bool ReplaceFile(const std::string& from, const std::string& to);
 std::int64_t FileSize(const std::string& path);  // -1 when missing
+// Bytes this user may still write on the disk that holds the folder; -1 when unknown.
+std::int64_t FreeDiskSpace(const std::string& folder);
 
 struct DirEntry {
   std::string Name;

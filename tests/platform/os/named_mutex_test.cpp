@@ -77,17 +77,34 @@ TEST(NamedMutexTest, LockFolderOutsideRuntimeDirIsPrivate) {
   bool alreadyExists = true;
   auto mutex = os::CreateNamedMutex(Name, alreadyExists);
   ASSERT_TRUE(mutex);
-  std::string folder = env.Path("tmp/vandri-" + std::to_string(::geteuid()) + "-locks");
+  std::string folder = env.Path("config/vandrisaver");
   struct stat info;
   ASSERT_EQ(::lstat(folder.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0700u);
   EXPECT_EQ(::access((folder + "/" + Name + ".lock").c_str(), F_OK), 0);
 }
 
+// Whatever another user makes in the shared temporary folder, the guard still holds.
+TEST(NamedMutexTest, NothingInTheTemporaryFolderTakesTheGuardAway) {
+  TempEnv env;
+  env.Set("XDG_RUNTIME_DIR", std::nullopt);
+  std::string uid = std::to_string(::geteuid());
+  ASSERT_EQ(::mkdir(env.Path("tmp/vandri-" + uid + "-locks").c_str(), 0777), 0);
+  ASSERT_EQ(::chmod(env.Path("tmp/vandri-" + uid + "-locks").c_str(), 0777), 0);
+  std::string lockAsFolder = env.Path("tmp/vandri-" + uid + "-locks/" + Name + ".lock");
+  ASSERT_EQ(::mkdir(lockAsFolder.c_str(), 0777), 0);
+
+  bool alreadyExists = true;
+  auto mutex = os::CreateNamedMutex(Name, alreadyExists);
+  ASSERT_TRUE(mutex);
+  EXPECT_FALSE(alreadyExists);
+  EXPECT_EQ(AcquireInChild(), 1);
+}
+
 TEST(NamedMutexTest, RefusesALockFolderThatIsALink) {
   TempEnv env;
   env.Set("XDG_RUNTIME_DIR", std::nullopt);
-  std::string folder = env.Path("tmp/vandri-" + std::to_string(::geteuid()) + "-locks");
+  std::string folder = env.Path("config/vandrisaver");
   ASSERT_EQ(::symlink(env.Path("home").c_str(), folder.c_str()), 0);
   bool alreadyExists = true;
   EXPECT_FALSE(os::CreateNamedMutex(Name, alreadyExists));

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -145,6 +146,14 @@ bool DeleteFile(const std::string& path) {
   return ::unlink(path.c_str()) == 0;
 }
 
+bool RemoveEmptyFolder(const std::string& path) {
+  std::string folder = path;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  struct stat info;
+  if (folder.empty() || ::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+  return ::rmdir(folder.c_str()) == 0;
+}
+
 bool ClearFileAttributes(const std::string& path) {
   struct stat info;
   if (path.empty() || ::lstat(path.c_str(), &info) != 0) return false;
@@ -188,6 +197,12 @@ std::int64_t FileSize(const std::string& path) {
   struct stat info;
   if (!StatPath(path, info) || S_ISDIR(info.st_mode)) return -1;
   return static_cast<std::int64_t>(info.st_size);
+}
+
+std::int64_t FreeDiskSpace(const std::string& folder) {
+  struct statvfs info;
+  if (folder.empty() || ::statvfs(folder.c_str(), &info) != 0) return -1;
+  return static_cast<std::int64_t>(info.f_bavail) * static_cast<std::int64_t>(info.f_frsize);
 }
 
 std::vector<DirEntry> ListDirectory(const std::string& folder) {

@@ -22,13 +22,13 @@ class LockFileMutex : public NamedMutex {
   int fd_;
 };
 
-// The per-user folder for lock files; empty when no safe one exists.
+// The per-user folder for lock files; empty when no safe one exists. Never a name in a shared
+// temporary folder: another user could make it first and so take the guard away.
 std::string LockFolder() {
   std::string runtime = posix::UsableRuntimeDir();
   if (!runtime.empty()) return runtime;
-  std::string folder =
-      posix::JoinPath(posix::TempBase(), "vandri-" + std::to_string(::geteuid()) + "-locks");
-  return PreparePrivateFolder(folder) ? folder : "";
+  std::string folder = posix::UserConfigFolder();
+  return !folder.empty() && PreparePrivateFolder(folder) ? folder : "";
 }
 
 std::string LockFileName(const std::string& name) {

@@ -1,5 +1,6 @@
 #include "platform/os/posix/private_folder.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,6 +40,23 @@ std::string UsableRuntimeDir() {
   std::string folder = AbsoluteFolderFromEnv("XDG_RUNTIME_DIR");
   if (folder.empty() || ::access(folder.c_str(), W_OK | X_OK) != 0) return "";
   return folder;
+}
+
+std::string UserConfigFolder() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  if (config != nullptr && config[0] == '/') {
+    return JoinPath(WithoutTrailingSlash(config), "vandrisaver");
+  }
+  const char* home = std::getenv("HOME");
+  std::string homeFolder;
+  if (home != nullptr && home[0] == '/') {
+    homeFolder = WithoutTrailingSlash(home);
+  } else if (const passwd* entry = ::getpwuid(::geteuid()); entry != nullptr && entry->pw_dir) {
+    homeFolder = WithoutTrailingSlash(entry->pw_dir);
+  } else {
+    return "";
+  }
+  return JoinPath(homeFolder, ".config/vandrisaver");
 }
 
 bool IsPrivateFolder(const std::string& path) {

@@ -19,22 +19,7 @@ using posix::RegistryKeyData;
 using posix::RegistryStore;
 using posix::RegistryValue;
 
-std::string StoreFolder() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config != nullptr && config[0] == '/') {
-    return posix::JoinPath(posix::WithoutTrailingSlash(config), "vandrisaver");
-  }
-  const char* home = std::getenv("HOME");
-  std::string homeFolder;
-  if (home != nullptr && home[0] == '/') {
-    homeFolder = posix::WithoutTrailingSlash(home);
-  } else if (const passwd* entry = ::getpwuid(::geteuid()); entry != nullptr && entry->pw_dir) {
-    homeFolder = posix::WithoutTrailingSlash(entry->pw_dir);
-  } else {
-    return "";
-  }
-  return posix::JoinPath(homeFolder, ".config/vandrisaver");
-}
+std::string StoreFolder() { return posix::UserConfigFolder(); }
 
 std::string StoreFile() {
   std::string folder = StoreFolder();

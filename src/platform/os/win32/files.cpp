@@ -54,6 +54,16 @@ bool ForceDirectories(const std::string& path) {
 
 bool DeleteFile(const std::string& path) { return DeleteFileA(path.c_str()) != 0; }
 
+bool RemoveEmptyFolder(const std::string& path) {
+  std::string folder = WithoutTrailingDelimiter(path);
+  DWORD attributes = Attributes(folder);
+  if (attributes == kMissing || !(attributes & FILE_ATTRIBUTE_DIRECTORY) ||
+      (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+    return false;
+  }
+  return RemoveDirectoryA(folder.c_str()) != 0;
+}
+
 bool ClearFileAttributes(const std::string& path) {
   return SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL) != 0;
 }
@@ -79,6 +89,14 @@ std::int64_t FileSize(const std::string& path) {
   if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return -1;
   if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return -1;
   return (static_cast<std::int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+std::int64_t FreeDiskSpace(const std::string& folder) {
+  ULARGE_INTEGER available;
+  if (folder.empty() || !GetDiskFreeSpaceExA(folder.c_str(), &available, nullptr, nullptr)) {
+    return -1;
+  }
+  return static_cast<std::int64_t>(available.QuadPart);
 }
 
 std::vector<DirEntry> ListDirectory(const std::string& folder) {
