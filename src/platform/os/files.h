@@ -43,14 +43,15 @@ struct DirEntry {
 // hidden and system entries included; links are reported as files and never followed.
 std::vector<DirEntry> ListDirectory(const std::string& folder);
 
-// Reads the whole file; false when it cannot be read.
+// Reads the whole file; false when it cannot be read or is not a regular file.
 bool ReadFileBytes(const std::string& path, std::string& bytes);
 // Creates or replaces the file with exactly these bytes.
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
 // Writes to a temporary file beside the target, then renames it over the target.
 bool WriteFileAtomic(const std::string& path, const std::string& bytes);
 
-// A file opened for reading that others may read and write meanwhile.
+// A regular file opened for reading that others may read and write meanwhile. Pipes, devices
+// and folders are not opened: they may never end.
 class ReadStream {
  public:
   virtual ~ReadStream() = default;

@@ -162,6 +162,24 @@ TEST(OsFilesTest, WritesReplaceLinksAndPipesInsteadOfWritingThroughThem) {
   }
 }
 
+// A document or store that is a pipe or a device would hang the reader or feed it forever.
+TEST(OsFilesTest, OnlyRegularFilesAreOpenedForReading) {
+  TempEnv env;
+  ASSERT_EQ(::mkfifo(env.Path("pipe").c_str(), 0600), 0);
+  ASSERT_EQ(::symlink("/dev/zero", env.Path("zero").c_str()), 0);
+  ASSERT_TRUE(os::WriteFileBytes(env.Path("file"), "text"));
+  ASSERT_EQ(::symlink(env.Path("file").c_str(), env.Path("link").c_str()), 0);
+  for (const char* name : {"pipe", "zero", ""}) {
+    SCOPED_TRACE(name);
+    std::string bytes = "unchanged";
+    EXPECT_FALSE(os::ReadFileBytes(env.Path(name), bytes));
+    EXPECT_EQ(bytes, "unchanged");
+    EXPECT_FALSE(os::OpenReadStream(env.Path(name)));
+  }
+  // A link to a regular file is read like the file.
+  EXPECT_EQ(Contents(env.Path("link")), "text");
+}
+
 TEST(OsFilesTest, CopyReplaceAndSize) {
   TempEnv env;
   std::string a = env.Path("a"), b = env.Path("b");

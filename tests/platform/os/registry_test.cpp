@@ -1,12 +1,15 @@
 #include "platform/os/registry.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
 
 #include "platform/os/files.h"
+#include "platform/os/posix/registry_cache.h"
+#include "platform/os/posix/registry_store.h"
 #include "support/temp_env.h"
 
 namespace {
@@ -187,6 +190,79 @@ TEST(RegistryTest, ConcurrentWritersKeepEachOthersValues) {
       EXPECT_TRUE(key->ReadDword(name, number)) << name;
       EXPECT_EQ(number, static_cast<std::uint32_t>(i)) << name;
     }
+  }
+}
+
+// A start-up asks for a dozen values and two keys; a large store is read once for all of them,
+// and again only when it has changed.
+TEST(RegistryTest, TheStoreIsReadOncePerChange) {
+  TempEnv env;
+  ASSERT_TRUE(os::ForceDirectories(env.Path("config/vandrisaver")));
+  std::string text;
+  for (int i = 0; i < 10000; ++i) text += "[Software\\Vandrisoft\\Saver" + std::to_string(i) + "]\nd N=1\n";
+  text += "[Software\\Vandrisoft\\Sunset.scr]\nd ImageInterval=7\n";
+  std::ofstream(RegistryFile(env), std::ios::binary) << text;
+
+  os::posix::RegistryCache& cache = os::posix::ProcessRegistryCache();
+  std::uint64_t before = cache.Reads();
+  EXPECT_FALSE(os::OpenRegistryKey("\\Software\\Vandrisoft\\Missing", false));
+  auto key = os::OpenRegistryKey(SaverKey, false);
+  ASSERT_TRUE(key);
+  std::uint32_t number = 0;
+  for (int i = 0; i < 15; ++i) {
+    EXPECT_TRUE(key->ReadDword("ImageInterval", number));
+    EXPECT_EQ(key->ValueType("Other"), os::RegistryValueType::Missing);
+  }
+  EXPECT_EQ(number, 7u);
+  EXPECT_EQ(cache.Reads() - before, 1u);
+
+  ASSERT_TRUE(key->WriteDword("ImageInterval", 9));
+  EXPECT_TRUE(key->ReadDword("ImageInterval", number));
+  EXPECT_EQ(number, 9u);
+  EXPECT_TRUE(key->ReadDword("ImageInterval", number));
+  EXPECT_EQ(cache.Reads() - before, 2u);
+
+  // Another process's change is seen too.
+  std::ofstream(RegistryFile(env), std::ios::binary | std::ios::app)
+      << "[Software\\Vandrisoft\\Sunset.scr]\nd ShowCursor=1\n";
+  EXPECT_TRUE(key->ReadDword("ShowCursor", number));
+  EXPECT_EQ(number, 1u);
+}
+
+// Parsing took time in the square of the store's length: minutes for a large store.
+TEST(RegistryTest, LargeStoresParseInOnePass) {
+  std::string text;
+  for (int i = 0; i < 100000; ++i) text += "[Software\\Many\\K" + std::to_string(i) + "]\n";
+  text += "[Software\\Wide]\n";
+  for (int i = 0; i < 100000; ++i) text += "d V" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+  text += "d v99999=5\n";  // the same name in another case replaces the value
+  os::posix::RegistryStore store = os::posix::RegistryStore::Parse(text);
+  EXPECT_TRUE(store.KeyExists("\\software\\many\\k99999"));
+  EXPECT_TRUE(store.KeyExists("Software\\Many"));
+  EXPECT_FALSE(store.KeyExists("Software\\Man"));
+  EXPECT_FALSE(store.KeyExists("Software\\Many\\K100000"));
+  const os::posix::RegistryKeyData* wide = store.FindKey("SOFTWARE\\WIDE");
+  ASSERT_NE(wide, nullptr);
+  EXPECT_EQ(wide->Values.size(), 100000u);
+  const os::posix::RegistryValue* value = os::posix::RegistryStore::FindValue(*wide, "V99999");
+  ASSERT_NE(value, nullptr);
+  EXPECT_EQ(value->Dword, 5u);
+  EXPECT_EQ(value->Name, "V99999");
+}
+
+// A pipe would hang the start-up and a device would feed it without end.
+TEST(RegistryTest, OnlyARegularFileIsRead) {
+  TempEnv env;
+  ASSERT_TRUE(os::ForceDirectories(env.Path("config/vandrisaver")));
+  for (const char* kind : {"pipe", "device"}) {
+    SCOPED_TRACE(kind);
+    ::unlink(RegistryFile(env).c_str());
+    if (std::string(kind) == "pipe") {
+      ASSERT_EQ(::mkfifo(RegistryFile(env).c_str(), 0600), 0);
+    } else {
+      ASSERT_EQ(::symlink("/dev/zero", RegistryFile(env).c_str()), 0);
+    }
+    EXPECT_FALSE(os::OpenRegistryKey(SaverKey, false));
   }
 }
 

@@ -1,14 +1,12 @@
 #include "platform/os/registry.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <cstdlib>
-
 #include "platform/os/files.h"
 #include "platform/os/posix/private_folder.h"
+#include "platform/os/posix/registry_cache.h"
 #include "platform/os/posix/registry_store.h"
 
 namespace os {
@@ -26,13 +24,8 @@ std::string StoreFile() {
   return folder.empty() ? "" : posix::JoinPath(folder, "registry");
 }
 
-// A missing file is an empty registry.
-RegistryStore LoadStore() {
-  std::string text;
-  std::string file = StoreFile();
-  if (!file.empty()) ReadFileBytes(file, text);
-  return RegistryStore::Parse(text);
-}
+// The store as it is now, read again only when the file has changed.
+const RegistryStore& CurrentStore() { return posix::ProcessRegistryCache().Store(StoreFile()); }
 
 // Holds the side lock file for one read-modify-write of the store, so that two processes never
 // lose each other's changes.
@@ -64,7 +57,8 @@ template <typename Change>
 bool UpdateStore(const std::string& keyPath, Change change) {
   StoreLock lock;
   if (!lock.Held()) return false;
-  RegistryStore store = LoadStore();
+  // Read afresh under the lock, so that no other process's change is lost.
+  RegistryStore store = posix::ReadRegistryStore(StoreFile());
   change(store.AddKey(keyPath));
   return WriteFileAtomic(StoreFile(), store.Serialize());
 }
@@ -101,9 +95,9 @@ class FileRegistryKey : public RegistryKey {
   }
 
  private:
-  // Reads the store afresh, so values written by another process meanwhile are seen.
+  // Values written by another process meanwhile are seen: the file has changed, so it is read.
   bool Lookup(const std::string& name, RegistryValue& value) const {
-    RegistryStore store = LoadStore();
+    const RegistryStore& store = CurrentStore();
     const RegistryKeyData* key = store.FindKey(path_);
     const RegistryValue* found = key ? RegistryStore::FindValue(*key, name) : nullptr;
     if (found == nullptr) return false;
@@ -118,7 +112,7 @@ class FileRegistryKey : public RegistryKey {
 
 std::unique_ptr<RegistryKey> OpenRegistryKey(const std::string& path, bool create) {
   std::string keyPath = RegistryStore::NormalizeKeyPath(path);
-  if (!LoadStore().KeyExists(keyPath)) {
+  if (!CurrentStore().KeyExists(keyPath)) {
     if (!create || !UpdateStore(keyPath, [](RegistryKeyData&) {})) return nullptr;
   }
   return std::make_unique<FileRegistryKey>(keyPath);

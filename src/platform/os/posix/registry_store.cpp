@@ -8,12 +8,11 @@ namespace {
 
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-bool SameName(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
-  }
-  return true;
+// Names compare without regard to case, like Windows: indexes hold this form.
+std::string IndexName(const std::string& name) {
+  std::string upper = name;
+  for (char& c : upper) c = UpperAscii(c);
+  return upper;
 }
 
 std::string Escape(const std::string& text) {
@@ -98,10 +97,11 @@ RegistryStore RegistryStore::Parse(const std::string& text) {
   RegistryStore store;
   RegistryKeyData* current = nullptr;
   std::size_t start = 0;
+  std::string line;
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
+    line.assign(text, start, end - start);
     start = end + 1;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (!line.empty() && line.front() == '[') {
@@ -135,51 +135,43 @@ std::string RegistryStore::Serialize() const {
 
 bool RegistryStore::KeyExists(const std::string& path) const {
   std::string wanted = NormalizeKeyPath(path);
-  if (wanted.empty()) return true;
-  for (const RegistryKeyData& key : keys_) {
-    if (SameName(key.Path, wanted)) return true;
-    if (key.Path.size() > wanted.size() && key.Path[wanted.size()] == '\\' &&
-        SameName(key.Path.substr(0, wanted.size()), wanted)) {
-      return true;
-    }
-  }
-  return false;
+  return wanted.empty() || paths_.count(IndexName(wanted)) > 0;
 }
 
 const RegistryKeyData* RegistryStore::FindKey(const std::string& path) const {
-  std::string wanted = NormalizeKeyPath(path);
-  for (const RegistryKeyData& key : keys_) {
-    if (SameName(key.Path, wanted)) return &key;
-  }
-  return nullptr;
+  auto found = keyIndex_.find(IndexName(NormalizeKeyPath(path)));
+  return found == keyIndex_.end() ? nullptr : &keys_[found->second];
 }
 
 RegistryKeyData& RegistryStore::AddKey(const std::string& path) {
   std::string wanted = NormalizeKeyPath(path);
-  for (RegistryKeyData& key : keys_) {
-    if (SameName(key.Path, wanted)) return key;
+  std::string upper = IndexName(wanted);
+  auto [found, added] = keyIndex_.try_emplace(upper, keys_.size());
+  if (!added) return keys_[found->second];
+  keys_.push_back({wanted, {}, {}});
+  // The key and every key above it now exist.
+  for (std::size_t cut = upper.size(); cut != std::string::npos && cut > 0;
+       cut = upper.rfind('\\', cut - 1)) {
+    if (!paths_.insert(upper.substr(0, cut)).second) break;
   }
-  keys_.push_back({wanted, {}});
   return keys_.back();
 }
 
 const RegistryValue* RegistryStore::FindValue(const RegistryKeyData& key, const std::string& name) {
-  for (const RegistryValue& value : key.Values) {
-    if (SameName(value.Name, name)) return &value;
-  }
-  return nullptr;
+  auto found = key.ValueIndex.find(IndexName(name));
+  return found == key.ValueIndex.end() ? nullptr : &key.Values[found->second];
 }
 
 void RegistryStore::SetValue(RegistryKeyData& key, const RegistryValue& value) {
-  for (RegistryValue& existing : key.Values) {
-    if (SameName(existing.Name, value.Name)) {
-      std::string keptName = existing.Name;
-      existing = value;
-      existing.Name = keptName;
-      return;
-    }
+  auto [found, added] = key.ValueIndex.try_emplace(IndexName(value.Name), key.Values.size());
+  if (added) {
+    key.Values.push_back(value);
+    return;
   }
-  key.Values.push_back(value);
+  RegistryValue& existing = key.Values[found->second];
+  std::string keptName = existing.Name;
+  existing = value;
+  existing.Name = keptName;
 }
 
 }  // namespace os::posix

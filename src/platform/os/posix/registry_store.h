@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/os/registry.h"
@@ -21,8 +23,12 @@ struct RegistryValue {
 struct RegistryKeyData {
   std::string Path;  // normalised: no leading or trailing "\"
   std::vector<RegistryValue> Values;
+  // Position in Values of every name, by its upper-case form.
+  std::unordered_map<std::string, std::size_t> ValueIndex;
 };
 
+// Keys and values are found through indexes, so reading a store of any size takes time in
+// proportion to its length.
 class RegistryStore {
  public:
   static RegistryStore Parse(const std::string& text);
@@ -39,6 +45,10 @@ class RegistryStore {
 
  private:
   std::vector<RegistryKeyData> keys_;
+  // Position in keys_ of every key, by its upper-case path.
+  std::unordered_map<std::string, std::size_t> keyIndex_;
+  // The upper-case path of every key and of every key above one.
+  std::unordered_set<std::string> paths_;
 };
 
 }  // namespace os::posix

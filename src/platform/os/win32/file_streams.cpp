@@ -93,6 +93,11 @@ std::unique_ptr<ReadStream> OpenReadStream(const std::string& path) {
   HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return nullptr;
+  // Only a file on a disk has an end: a pipe or a device may block or never stop.
+  if (GetFileType(file) != FILE_TYPE_DISK) {
+    CloseHandle(file);
+    return nullptr;
+  }
   return std::make_unique<Win32ReadStream>(file);
 }
 
