@@ -160,6 +160,28 @@ TEST_F(MediaTest, NamesWithDotsInsideAreExtractedAndResolved) {
   EXPECT_EQ(ReadAll(item), "sunset");
 }
 
+// The callers test first: a second request finds the item in place and does not copy it again,
+// nor does a document that names the same packaged item many times.
+TEST_F(MediaTest, ASecondRequestDoesNotExtractAgain) {
+  OpenPackageWith("[Pictures]\r\n(Resource) r.jpg=1\r\n(Resource) r.jpg=1\r\n");
+  std::string item = "C:\\Photos\\beach.jpg";
+  ASSERT_TRUE(ResolveMediaItem(item));
+  WriteAll(item, "changed since");
+  std::filesystem::remove(item + "~");
+  std::string again = "D:\\Other\\beach.jpg";
+  EXPECT_TRUE(ResolveMediaItem(again));
+  EXPECT_EQ(again, item);
+  EXPECT_EQ(ReadAll(item), "changed since");
+  EXPECT_FALSE(os::FileExists(item + "~"));
+
+  TStringList pictures;
+  LoadMediaList("Pictures", pictures);
+  EXPECT_EQ(ReadAll(WorkFolder + "r.jpg"), "resource r");
+  WriteAll(WorkFolder + "r.jpg", "changed since");
+  LoadMediaList("Pictures", pictures);
+  EXPECT_EQ(ReadAll(WorkFolder + "r.jpg"), "changed since");
+}
+
 struct ResolveCase {
   const char* Item;
   bool Result;
