@@ -25,10 +25,10 @@ bool UnpackBudget::Take(std::uint64_t size, const std::string& folder, const std
                             " more bytes, and it needs " + std::to_string(size));
     return false;
   }
-  std::int64_t free = freeSpace_ ? freeSpace_(folder) : -1;
-  if (free >= 0 && (static_cast<std::uint64_t>(free) < DiskReserve ||
-                    size > static_cast<std::uint64_t>(free) - DiskReserve)) {
-    ReportRefusal(what, "the disk would be nearly full (" + std::to_string(free) +
+  std::int64_t freeBytes = freeSpace_ ? freeSpace_(folder) : -1;
+  if (freeBytes >= 0 && (static_cast<std::uint64_t>(freeBytes) < DiskReserve ||
+                         size > static_cast<std::uint64_t>(freeBytes) - DiskReserve)) {
+    ReportRefusal(what, "the disk would be nearly full (" + std::to_string(freeBytes) +
                             " bytes free, " + std::to_string(size) + " needed)");
     return false;
   }
