@@ -6,6 +6,7 @@ namespace {
 
 // Every edge of the table is a sum of these quantities with small integer factors. The halves
 // and twentieths are quantities of their own because ÷ truncates before the sum is taken.
+// clang-format off
 enum Term {
   kOne, kW, kH, kX, kY,
   kHx, kHy,             // X ÷ 2, Y ÷ 2
@@ -17,6 +18,7 @@ enum Term {
   kXmW2, kYmH2,         // (X − W) ÷ 2, (Y − H) ÷ 2
   kTermCount
 };
+// clang-format on
 
 struct Expr {
   std::array<int, kTermCount> factor{};
@@ -87,6 +89,7 @@ constexpr StyleRow Row(const P&... pieces) {
 }
 
 // One row per style, pieces as "destination, source" in drawing order.
+// clang-format off
 const std::array<StyleRow, kLastRectangleStyle> kRows = {{
     /*  1 */ Row(Piece({W - X, 0, W, H}, Full)),
     /*  2 */ Row(Piece({0, 0, X, H}, Full)),
@@ -158,6 +161,7 @@ const std::array<StyleRow, kLastRectangleStyle> kRows = {{
                  Piece({W - hx, H_2 - 1, W + WmX_2, H}, {W_2 + 1, H_2 - 1, W, H}),
                  Piece({0, H - hy, W_2 + 1, H + HmY_2}, {0, H_2 + 1, W_2 + 1, H})),
 }};
+// clang-format on
 
 // The curl is as wide as half the extent near the start, half the rest near the end, and a
 // tenth of the side in between.

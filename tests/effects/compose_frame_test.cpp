@@ -67,8 +67,7 @@ TEST_F(ComposeFrameTest, StyleZeroWithoutHandlerEndsAtTheFirstFrame) {
   ComposeFrame(frame);
   EXPECT_EQ(frame.Progress, 100);
   EXPECT_TRUE(SamePixels(screen, newPicture));
-  EXPECT_EQ(recorder.calls,
-            (std::vector<std::string>{"before", "invalidate", "after", "repaint"}));
+  EXPECT_EQ(recorder.calls, (std::vector<std::string>{"before", "invalidate", "after", "repaint"}));
   EXPECT_EQ(recorder.invalidated.back(), (raster::Rect{0, 0, 37, 23}));
 }
 
@@ -103,8 +102,11 @@ TEST_F(ComposeFrameTest, NoImmediateRepaintWhileTheControlPaints) {
 }
 
 TEST_F(ComposeFrameTest, UnassignedEventsAreSkipped) {
-  FrameContext frame{
-      .Style = 7, .Progress = 50, .OldBitmap = oldPicture, .NewBitmap = newPicture, .ScreenBitmap = screen};
+  FrameContext frame{.Style = 7,
+                     .Progress = 50,
+                     .OldBitmap = oldPicture,
+                     .NewBitmap = newPicture,
+                     .ScreenBitmap = screen};
   ComposeFrame(frame);
   EXPECT_EQ(frame.Progress, 50);
 }

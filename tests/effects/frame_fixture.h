@@ -53,9 +53,7 @@ struct Pictures {
     return screen;
   }
   // Which column and row of the new picture a frame pixel shows; -1 when it is the old one's.
-  int NewX(int x, int y) const {
-    return ShowsNew(x, y) ? PositionX(screen.Pixel(x, y)) : -1;
-  }
+  int NewX(int x, int y) const { return ShowsNew(x, y) ? PositionX(screen.Pixel(x, y)) : -1; }
   int NewY(int x, int y) const { return PositionY(screen.Pixel(x, y)); }
   bool ShowsNew(int x, int y) const { return PositionTag(screen.Pixel(x, y)) == 0x80; }
 };

@@ -16,7 +16,6 @@ struct ReferencePiece {
   raster::Rect Source;
 };
 
-
 namespace reference_detail {
 
 // "D <- S" pieces separated by ";"; "~" marks a curl piece; "full" is the whole picture and
@@ -178,9 +177,9 @@ inline int Curl(int side, int extent) {
 
 inline std::vector<ReferencePiece> ReferencePieces(int style, int w, int h, int x, int y) {
   using namespace reference_detail;
-  const std::map<std::string, int> names = {
-      {"W", w},          {"H", h},          {"X", x},          {"Y", y},
-      {"hx", x / 2},     {"hy", y / 2},     {"cx", Curl(w, x)}, {"cy", Curl(h, y)}};
+  const std::map<std::string, int> names = {{"W", w},           {"H", h},          {"X", x},
+                                            {"Y", y},           {"hx", x / 2},     {"hy", y / 2},
+                                            {"cx", Curl(w, x)}, {"cy", Curl(h, y)}};
   Reader reader(kTable[style], names);
   std::vector<ReferencePiece> pieces;
   do {

@@ -11,8 +11,8 @@ namespace {
 // pixel past either end of the strip, so the checks leave the end pixels some play.
 struct Curl {
   int style, progress;
-  int from, to;                  // the strip in the frame
-  int sourceFirst, sourceLast;   // the part of the picture it mirrors
+  int from, to;                 // the strip in the frame
+  int sourceFirst, sourceLast;  // the part of the picture it mirrors
 };
 
 void ExpectMirroredStrip(const Pictures& p, const Curl& c, bool horizontal) {

@@ -15,8 +15,7 @@ struct GifCloser {
 };
 
 bool PutLoopForever(GifFileType* gif) {
-  static const GifByteType application[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E',
-                                            '2', '.', '0'};
+  static const GifByteType application[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
   static const GifByteType loop[] = {1, 0, 0};  // sub-block 1: repeat count 0, for ever
   return EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
          EGifPutExtensionBlock(gif, sizeof application, application) == GIF_OK &&
@@ -69,8 +68,7 @@ bool WriteGifAnimation(const std::string& path, const std::vector<raster::Bitmap
   GifCloser file{EGifOpenFileName(path.c_str(), false, &error)};
   if (!file.gif) return false;
   EGifSetGifVersion(file.gif, true);
-  if (EGifPutScreenDesc(file.gif, frames[0].Width(), frames[0].Height(), 8, 0, nullptr) !=
-          GIF_OK ||
+  if (EGifPutScreenDesc(file.gif, frames[0].Width(), frames[0].Height(), 8, 0, nullptr) != GIF_OK ||
       !PutLoopForever(file.gif)) {
     return false;
   }

@@ -71,7 +71,8 @@ bool ReadPpm(const std::string& path, raster::Bitmap24& picture) {
         const std::size_t at = (static_cast<std::size_t>(x) * 3 + channel) * bytesPerSample;
         const long sample = bytesPerSample == 2 ? (row[at] << 8) | row[at + 1] : row[at];
         // RGB in the file, BGR in the bitmap.
-        out[x * 3 + 2 - channel] = static_cast<std::uint8_t>((sample * 255 + maxValue / 2) / maxValue);
+        out[x * 3 + 2 - channel] =
+            static_cast<std::uint8_t>((sample * 255 + maxValue / 2) / maxValue);
       }
     }
   }
