@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "platform/raster/bitmap24.h"
+
+// Picture decoders chosen by file extension: the platform's registry of picture formats.
+namespace codecs {
+
+// Pictures larger than this fail instead of being decoded: a bound on the memory one picture
+// may take (about 300 MB as a 24-bit bitmap), so hostile headers cannot exhaust the machine.
+constexpr long long kMaxPixels = 100'000'000;
+
+enum class DecodeResult {
+  Decoded,
+  FileMissing,    // no such file, or it cannot be opened
+  UnknownFormat,  // the extension names no format this build decodes
+  Damaged,        // unreadable, truncated, unsupported variant or over the size bound
+};
+
+// True when the upper-cased extension (".PNG") belongs to a registered format.
+bool IsRegisteredExtension(const std::string& upperExtension);
+
+// Decodes the file as the format its upper-cased extension names, at full size, into out.
+// Transparent parts of the picture take the background colour; Windows bitmaps (BMP, DIB,
+// RLE) are opaque, their alpha bytes are not read as transparency. out is only written when
+// the result is Decoded.
+DecodeResult Decode(const std::string& path, const std::string& upperExtension,
+                    raster::Color background, raster::Bitmap24& out);
+
+}  // namespace codecs

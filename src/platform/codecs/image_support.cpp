@@ -1,0 +1,46 @@
+#include "platform/codecs/image_support.h"
+
+#include <cstring>
+#include <utility>
+
+#include "platform/codecs/codecs.h"
+
+namespace codecs {
+
+bool SizeAllowed(long long width, long long height) {
+  return width > 0 && height > 0 && width <= kMaxPixels && height <= kMaxPixels &&
+         width * height <= kMaxPixels;
+}
+
+bool AllocatePicture(raster::Bitmap24& out, long long width, long long height) {
+  if (!SizeAllowed(width, height)) return false;
+  out.SetSize(static_cast<int>(width), static_cast<int>(height));
+  return true;
+}
+
+void ApplyOrientation(raster::Bitmap24& picture, int orientation) {
+  if (orientation < 2 || orientation > 8) return;
+  const int w = picture.Width(), h = picture.Height();
+  // Orientations 5..8 store the picture turned by a quarter: the shown picture is h x w.
+  const bool swaps = orientation >= 5;
+  raster::Bitmap24 turned(swaps ? h : w, swaps ? w : h);
+  for (int y = 0; y < h; ++y) {
+    const std::uint8_t* src = picture.Scanline(y);
+    for (int x = 0; x < w; ++x) {
+      int tx = x, ty = y;
+      switch (orientation) {
+        case 2: tx = w - 1 - x; break;
+        case 3: tx = w - 1 - x; ty = h - 1 - y; break;
+        case 4: ty = h - 1 - y; break;
+        case 5: tx = y; ty = x; break;
+        case 6: tx = h - 1 - y; ty = x; break;
+        case 7: tx = h - 1 - y; ty = w - 1 - x; break;
+        case 8: tx = y; ty = w - 1 - x; break;
+      }
+      std::memcpy(turned.Scanline(ty) + tx * 3, src + x * 3, 3);
+    }
+  }
+  picture = std::move(turned);
+}
+
+}  // namespace codecs

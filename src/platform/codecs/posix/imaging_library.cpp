@@ -1,0 +1,77 @@
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <magick/api.h>
+
+#include "platform/codecs/backend.h"
+#include "platform/codecs/image_support.h"
+
+// GraphicsMagick reads the formats no smaller library covers.
+namespace codecs {
+
+namespace {
+
+const char* CoderOf(Format format) {
+  switch (format) {
+    case Format::Wmf: return "WMF";
+    case Format::Rla: return "RLA";
+    case Format::Pcd: return "PCD";
+    case Format::Cut: return "CUT";
+    default: return nullptr;  // EMF and Paint Shop Pro have no decoder here
+  }
+}
+
+void InitializeOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    InitializeMagick(nullptr);
+    SetMagickResourceLimit(PixelsResource, kMaxPixels);
+  });
+}
+
+struct ImageDeleter {
+  void operator()(Image* image) const { DestroyImageList(image); }
+};
+struct InfoDeleter {
+  void operator()(ImageInfo* info) const { DestroyImageInfo(info); }
+};
+
+}  // namespace
+
+DecodeResult DecodeWithImagingLibrary(Format format, Bytes file, raster::Color background,
+                                      raster::Bitmap24& out) {
+  const char* coder = CoderOf(format);
+  if (coder == nullptr) return DecodeResult::UnknownFormat;
+  InitializeOnce();
+  ExceptionInfo exception;
+  GetExceptionInfo(&exception);
+  std::unique_ptr<ImageInfo, InfoDeleter> info(CloneImageInfo(nullptr));
+  std::snprintf(info->filename, sizeof info->filename, "%s:picture", coder);
+  std::snprintf(info->magick, sizeof info->magick, "%s", coder);
+  info->subimage = 0;
+  info->subrange = 1;
+  std::unique_ptr<Image, ImageDeleter> image(BlobToImage(info.get(), file.data(), file.size(), &exception));
+  bool decoded = image != nullptr && exception.severity < ErrorException &&
+                 AllocatePicture(out, image->columns, image->rows);
+  if (decoded) {
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(image->columns) * 4);
+    for (unsigned long y = 0; decoded && y < image->rows; ++y) {
+      decoded = DispatchImage(image.get(), 0, static_cast<long>(y), image->columns, 1, "RGBA",
+                              CharPixel, row.data(), &exception) == MagickPass;
+      std::uint8_t* dst = out.Scanline(static_cast<int>(y));
+      for (unsigned long x = 0; decoded && x < image->columns; ++x) {
+        const std::uint8_t* p = row.data() + x * 4;
+        PutBlended(dst + x * 3, p[0], p[1], p[2], image->matte ? p[3] : 255, background);
+      }
+    }
+  }
+  DestroyExceptionInfo(&exception);
+  return decoded ? DecodeResult::Decoded : DecodeResult::Damaged;
+}
+
+}  // namespace codecs

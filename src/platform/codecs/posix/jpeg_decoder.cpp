@@ -1,0 +1,115 @@
+#include <csetjmp>
+#include <cstdio>
+#include <utility>
+
+#include <jpeglib.h>
+#include <libexif/exif-data.h>
+
+#include "platform/codecs/backend.h"
+#include "platform/codecs/image_support.h"
+
+namespace codecs {
+
+namespace {
+
+// A progressive file may hold any number of scans; real ones have a few dozen.
+constexpr int kMaxScans = 1000;
+constexpr long kMaxDecoderMemory = 1024L * 1024 * 1024;
+
+struct ErrorManager {
+  jpeg_error_mgr Base;
+  std::jmp_buf Escape;
+};
+
+[[noreturn]] void OnError(j_common_ptr cinfo) {
+  std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->Escape, 1);
+}
+
+// Warnings stay quiet, except that a file cut short fails instead of showing grey rows.
+void OnMessage(j_common_ptr cinfo, int level) {
+  if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) OnError(cinfo);
+}
+
+void OnProgress(j_common_ptr cinfo) {
+  auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+  if (d->is_decompressor && d->input_scan_number > kMaxScans) OnError(cinfo);
+}
+
+int ExifOrientation(j_decompress_ptr cinfo) {
+  for (jpeg_saved_marker_ptr m = cinfo->marker_list; m != nullptr; m = m->next) {
+    if (m->marker != JPEG_APP0 + 1 || m->data_length < 6) continue;
+    ExifData* exif = exif_data_new_from_data(m->data, m->data_length);
+    if (exif == nullptr) continue;
+    int orientation = 1;
+    if (ExifEntry* e = exif_data_get_entry(exif, EXIF_TAG_ORIENTATION);
+        e != nullptr && e->format == EXIF_FORMAT_SHORT && e->components >= 1) {
+      orientation = exif_get_short(e->data, exif_data_get_byte_order(exif));
+    }
+    exif_data_unref(exif);
+    return orientation;
+  }
+  return 1;
+}
+
+// Adobe writes CMYK inverted (0 = full ink); the colour is then simply C*K, M*K, Y*K.
+void PutCmykRow(const JSAMPLE* src, std::uint8_t* dst, int width, bool inverted) {
+  for (int x = 0; x < width; ++x, src += 4, dst += 3) {
+    int c = src[0], m = src[1], y = src[2], k = src[3];
+    if (!inverted) c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
+    PutOpaque(dst, (c * k + 127) / 255, (m * k + 127) / 255, (y * k + 127) / 255);
+  }
+}
+
+// Kept apart from DecodeJpeg so no object with a destructor lives across the setjmp.
+bool DecodeInto(jpeg_decompress_struct& cinfo, ErrorManager& errors, Bytes file,
+                jpeg_progress_mgr& progress, raster::Bitmap24& out, int& orientation) {
+  if (setjmp(errors.Escape)) return false;
+  jpeg_create_decompress(&cinfo);
+  cinfo.progress = &progress;
+  cinfo.mem->max_memory_to_use = kMaxDecoderMemory;
+  jpeg_mem_src(&cinfo, file.data(), static_cast<unsigned long>(file.size()));
+  jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
+  if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) return false;
+  if (!SizeAllowed(cinfo.image_width, cinfo.image_height)) return false;
+  const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+  cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
+  jpeg_start_decompress(&cinfo);
+  out.SetSize(cinfo.output_width, cinfo.output_height);
+  JSAMPLE* cmykRow = nullptr;
+  if (cmyk) {
+    cmykRow = static_cast<JSAMPLE*>(
+        (*cinfo.mem->alloc_small)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                  static_cast<std::size_t>(cinfo.output_width) * 4));
+  }
+  while (cinfo.output_scanline < cinfo.output_height) {
+    std::uint8_t* dst = out.Scanline(cinfo.output_scanline);
+    JSAMPROW row = cmyk ? cmykRow : dst;
+    if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) return false;
+    if (cmyk) PutCmykRow(cmykRow, dst, out.Width(), cinfo.saw_Adobe_marker);
+  }
+  orientation = ExifOrientation(&cinfo);
+  jpeg_finish_decompress(&cinfo);
+  return true;
+}
+
+}  // namespace
+
+bool DecodeJpeg(Bytes file, raster::Bitmap24& out) {
+  jpeg_decompress_struct cinfo{};
+  ErrorManager errors{};
+  cinfo.err = jpeg_std_error(&errors.Base);
+  errors.Base.error_exit = OnError;
+  errors.Base.emit_message = OnMessage;
+  jpeg_progress_mgr progress{};
+  progress.progress_monitor = OnProgress;
+  raster::Bitmap24 picture;
+  int orientation = 1;
+  const bool decoded = DecodeInto(cinfo, errors, file, progress, picture, orientation);
+  jpeg_destroy_decompress(&cinfo);
+  if (!decoded) return false;
+  ApplyOrientation(picture, orientation);
+  out = std::move(picture);
+  return true;
+}
+
+}  // namespace codecs

@@ -1,0 +1,81 @@
+#include <csetjmp>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include <png.h>
+
+#include "platform/codecs/backend.h"
+#include "platform/codecs/image_support.h"
+
+namespace codecs {
+
+namespace {
+
+// Text and profile chunks beyond this are refused, so a compressed chunk cannot balloon.
+constexpr png_alloc_size_t kMaxChunkBytes = 16 * 1024 * 1024;
+
+struct Source {
+  Bytes File;
+  std::size_t Position = 0;
+};
+
+void ReadFromSource(png_structp png, png_bytep data, png_size_t length) {
+  auto* src = static_cast<Source*>(png_get_io_ptr(png));
+  if (length > src->File.size() - src->Position) png_error(png, "truncated");
+  std::memcpy(data, src->File.data() + src->Position, length);
+  src->Position += length;
+}
+
+void OnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void OnWarning(png_structp, png_const_charp) {}
+
+// Kept apart from DecodePng so no object with a destructor lives across the setjmp.
+bool DecodeInto(png_structp png, png_infop info, Source& src, raster::Color background,
+                raster::Bitmap24& out, std::vector<png_bytep>& rows) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_read_fn(png, &src, ReadFromSource);
+  png_set_chunk_malloc_max(png, kMaxChunkBytes);
+  png_read_info(png, info);
+  const png_uint_32 width = png_get_image_width(png, info);
+  const png_uint_32 height = png_get_image_height(png, info);
+  if (!SizeAllowed(width, height)) return false;
+  png_set_expand(png);
+  png_set_scale_16(png);
+  png_set_gray_to_rgb(png);
+  png_color_16 bg{};
+  bg.red = raster::RedOf(background);
+  bg.green = raster::GreenOf(background);
+  bg.blue = raster::BlueOf(background);
+  bg.gray = bg.green;
+  png_set_background(png, &bg, PNG_BACKGROUND_GAMMA_SCREEN, 0, 1.0);
+  png_set_bgr(png);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  if (png_get_rowbytes(png, info) != static_cast<png_size_t>(width) * 3) return false;
+  out.SetSize(static_cast<int>(width), static_cast<int>(height));
+  rows.resize(height);
+  for (png_uint_32 y = 0; y < height; ++y) rows[y] = out.Scanline(static_cast<int>(y));
+  png_read_image(png, rows.data());
+  png_read_end(png, nullptr);
+  return true;
+}
+
+}  // namespace
+
+bool DecodePng(Bytes file, raster::Color background, raster::Bitmap24& out) {
+  if (file.size() < 8 || png_sig_cmp(file.data(), 0, 8) != 0) return false;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
+  if (png == nullptr) return false;
+  png_infop info = png_create_info_struct(png);
+  Source src{file, 0};
+  raster::Bitmap24 picture;
+  std::vector<png_bytep> rows;
+  const bool decoded = info != nullptr && DecodeInto(png, info, src, background, picture, rows);
+  png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr);
+  if (!decoded) return false;
+  out = std::move(picture);
+  return true;
+}
+
+}  // namespace codecs
