@@ -3,6 +3,7 @@
 #include <utility>
 
 #include <jpeglib.h>
+#include <jerror.h>
 #include <libexif/exif-data.h>
 
 #include "platform/codecs/backend.h"
