@@ -70,7 +70,7 @@ bool Convert(TIFF* tif, raster::Color background, raster::Bitmap24& out, int& or
   char message[1024] = "";
   if (!TIFFRGBAImageOK(tif, message)) return false;
   TIFFRGBAImage img{};
-  if (!TIFFRGBAImageBegin(&img, tif, 0, message)) return false;
+  if (!TIFFRGBAImageBegin(&img, tif, 1, message)) return false;
   std::unique_ptr<TIFFRGBAImage, void (*)(TIFFRGBAImage*)> guard(&img, TIFFRGBAImageEnd);
   const std::uint32_t width = img.width, height = img.height;
   if (!AllocatePicture(out, width, height)) return false;

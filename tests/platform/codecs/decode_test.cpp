@@ -1,0 +1,194 @@
+#include "platform/codecs/codecs.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/codecs/codec_fixture.h"
+
+namespace {
+
+using codecs::Decode;
+using codecs::DecodeResult;
+
+constexpr raster::Color kBackground = 0x00336699;  // R 0x99, G 0x66, B 0x33
+
+struct OpaqueCase {
+  const char* File;
+  const char* Extension;
+  int Tolerance;
+};
+
+class OpaquePatternTest : public ::testing::TestWithParam<OpaqueCase> {};
+
+TEST_P(OpaquePatternTest, DecodesEveryPixel) {
+  const OpaqueCase& c = GetParam();
+  raster::Bitmap24 out;
+  ASSERT_EQ(Decode(FixturePath(c.File), c.Extension, kBackground, out), DecodeResult::Decoded)
+      << c.File;
+  ASSERT_EQ(out.Width(), kPatternWidth);
+  ASSERT_EQ(out.Height(), kPatternHeight);
+  for (int y = 0; y < kPatternHeight; ++y) {
+    for (int x = 0; x < kPatternWidth; ++x) {
+      const auto& p = kPattern[y * kPatternWidth + x];
+      EXPECT_TRUE(ColorNear(out.Pixel(x, y), Rgb(p[0], p[1], p[2]), c.Tolerance))
+          << c.File << " at " << x << "," << y;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, OpaquePatternTest,
+    ::testing::Values(OpaqueCase{"pattern.bmp", ".BMP", 0}, OpaqueCase{"pattern_8bit.bmp", ".BMP", 0},
+                      OpaqueCase{"pattern_rle8.rle", ".RLE", 0},
+                      OpaqueCase{"pattern_rle4.rle", ".RLE", 0},
+                      OpaqueCase{"pattern_topdown.dib", ".DIB", 0},
+                      OpaqueCase{"pattern.tga", ".TGA", 0}, OpaqueCase{"pattern_rle.tga", ".TGA", 0},
+                      OpaqueCase{"pattern.pcx", ".PCX", 0}, OpaqueCase{"pattern_8bit.pcx", ".PCC", 0},
+                      OpaqueCase{"pattern.sgi", ".SGI", 0}, OpaqueCase{"pattern_rle.rgb", ".RGB", 0},
+                      OpaqueCase{"pattern.ppm", ".PPM", 0}, OpaqueCase{"pattern_plain.ppm", ".PPM", 0},
+                      OpaqueCase{"pattern.psd", ".PSD", 0}, OpaqueCase{"pattern_rle.psd", ".PDD", 0},
+                      OpaqueCase{"pattern.tif", ".TIF", 0}, OpaqueCase{"pattern.eps", ".EPS", 0},
+                      OpaqueCase{"pattern.png", ".PNG", 0}, OpaqueCase{"pattern_16bit.png", ".PNG", 0},
+                      OpaqueCase{"pattern_palette.png", ".PNG", 0},
+                      OpaqueCase{"pattern.gif", ".GIF", 0},
+                      OpaqueCase{"pattern_interlaced.gif", ".GIF", 0},
+                      // The second frame is the negative: only the first may show.
+                      OpaqueCase{"pattern_animated.gif", ".GIF", 0},
+                      // Six-bit palette entries.
+                      OpaqueCase{"pattern.cel", ".CEL", 4}));
+
+struct AlphaCase {
+  const char* File;
+  const char* Extension;
+  bool OnOffOnly;  // the format keeps only fully transparent or opaque pixels
+};
+
+class TransparencyTest : public ::testing::TestWithParam<AlphaCase> {};
+
+TEST_P(TransparencyTest, TransparentPartsTakeTheBackground) {
+  const AlphaCase& c = GetParam();
+  raster::Bitmap24 out;
+  ASSERT_EQ(Decode(FixturePath(c.File), c.Extension, kBackground, out), DecodeResult::Decoded)
+      << c.File;
+  ASSERT_EQ(out.Width(), kAlphaWidth);
+  ASSERT_EQ(out.Height(), kAlphaHeight);
+  for (int y = 0; y < kAlphaHeight; ++y) {
+    for (int x = 0; x < kAlphaWidth; ++x) {
+      const auto& p = kAlpha[y * kAlphaWidth + x];
+      if (c.OnOffOnly && p[3] != 0 && p[3] != 255) continue;
+      EXPECT_TRUE(ColorNear(out.Pixel(x, y), OnBackground(p, kBackground), 2))
+          << c.File << " at " << x << "," << y;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, TransparencyTest,
+                         ::testing::Values(AlphaCase{"alpha.png", ".PNG", false},
+                                           AlphaCase{"alpha_16bit.png", ".PNG", false},
+                                           AlphaCase{"alpha.tif", ".TIFF", false},
+                                           AlphaCase{"alpha.ico", ".ICO", false},
+                                           AlphaCase{"alpha.tga", ".TGA", false},
+                                           AlphaCase{"alpha.gif", ".GIF", true}));
+
+// block*.jpg: 8x8 blocks, red green blue over yellow cyan magenta.
+struct JpegCase {
+  const char* File;
+  int Tolerance;
+};
+
+class JpegTest : public ::testing::TestWithParam<JpegCase> {};
+
+TEST_P(JpegTest, DecodesTheBlocks) {
+  raster::Bitmap24 out;
+  ASSERT_EQ(Decode(FixturePath(GetParam().File), ".JPG", kBackground, out), DecodeResult::Decoded);
+  ASSERT_EQ(out.Width(), 24);
+  ASSERT_EQ(out.Height(), 16);
+  const raster::Color want[2][3] = {{Rgb(255, 0, 0), Rgb(0, 255, 0), Rgb(0, 0, 255)},
+                                    {Rgb(255, 255, 0), Rgb(0, 255, 255), Rgb(255, 0, 255)}};
+  for (int by = 0; by < 2; ++by) {
+    for (int bx = 0; bx < 3; ++bx) {
+      EXPECT_TRUE(ColorNear(out.Pixel(bx * 8 + 4, by * 8 + 4), want[by][bx], GetParam().Tolerance))
+          << GetParam().File << " block " << bx << "," << by;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, JpegTest,
+                         ::testing::Values(JpegCase{"block.jpg", 12},
+                                           JpegCase{"block_progressive.jpg", 12},
+                                           JpegCase{"block_cmyk.jpg", 24}));
+
+TEST(JpegOrientationTest, ExifOrientationTurnsThePicture) {
+  // Orientation 6: the stored picture is shown turned a quarter clockwise.
+  raster::Bitmap24 out;
+  ASSERT_EQ(Decode(FixturePath("block_rotated.jpg"), ".JPEG", kBackground, out),
+            DecodeResult::Decoded);
+  ASSERT_EQ(out.Width(), 16);
+  ASSERT_EQ(out.Height(), 24);
+  const raster::Color want[3][2] = {{Rgb(255, 255, 0), Rgb(255, 0, 0)},
+                                    {Rgb(0, 255, 255), Rgb(0, 255, 0)},
+                                    {Rgb(255, 0, 255), Rgb(0, 0, 255)}};
+  for (int by = 0; by < 3; ++by) {
+    for (int bx = 0; bx < 2; ++bx) {
+      EXPECT_TRUE(ColorNear(out.Pixel(bx * 8 + 4, by * 8 + 4), want[by][bx], 12))
+          << "block " << bx << "," << by;
+    }
+  }
+}
+
+TEST(PnmTest, GreyAndBitmapVariants) {
+  struct Case {
+    std::string Bytes;
+    std::string Extension;
+    std::vector<int> Grey;
+  };
+  const std::vector<Case> cases = {
+      {"P2\n# comment\n4 1\n255\n0 128 255 7\n", ".PGM", {0, 128, 255, 7}},
+      {"P2 2 1 1000 1000 500\n", ".PGM", {255, 127}},
+      {std::string("P5 3 1 255\n") + '\x00' + '\x80' + '\xff', ".PGM", {0, 128, 255}},
+      {"P1\n4 1\n0 1 1 0\n", ".PBM", {255, 0, 0, 255}},
+      {"P1 4 1 0110", ".PBM", {255, 0, 0, 255}},
+      {std::string("P4\n4 1\n") + '\x60', ".PBM", {255, 0, 0, 255}},
+  };
+  const std::string path = ::testing::TempDir() + "/picture.pnm";
+  for (const Case& c : cases) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << c.Bytes;
+    raster::Bitmap24 out;
+    ASSERT_EQ(Decode(path, c.Extension, kBackground, out), DecodeResult::Decoded) << c.Bytes;
+    ASSERT_EQ(out.Width(), static_cast<int>(c.Grey.size()));
+    for (int x = 0; x < out.Width(); ++x) {
+      EXPECT_EQ(out.Pixel(x, 0), Rgb(c.Grey[x], c.Grey[x], c.Grey[x])) << c.Bytes << " at " << x;
+    }
+  }
+}
+
+TEST(RegistryTest, ExtensionsOfTheRegisteredFormats) {
+  for (const char* ext :
+       {".BMP", ".DIB", ".RLE", ".ICO", ".WMF", ".EMF", ".JPG", ".JPEG", ".JPE", ".JFIF", ".GIF",
+        ".TGA", ".VDA", ".ICB", ".VST", ".WIN", ".TIF", ".TIFF", ".FAX", ".EPS", ".PCX", ".PCC",
+        ".SCR", ".RLA", ".RPF", ".SGI", ".RGB", ".RGBA", ".BW", ".PSD", ".PDD", ".PPM", ".PGM",
+        ".PBM", ".CEL", ".PIC", ".PCD", ".CUT", ".PSP", ".PNG"}) {
+    EXPECT_TRUE(codecs::IsRegisteredExtension(ext)) << ext;
+  }
+  for (const char* ext : {"", ".", ".TXT", ".jpg", ".JPG ", "JPG", ".WEBP"}) {
+    EXPECT_FALSE(codecs::IsRegisteredExtension(ext)) << ext;
+  }
+}
+
+TEST(DecodeTest, FailuresLeaveTheBitmapAlone) {
+  raster::Bitmap24 out(2, 2);
+  out.Fill(0x123456);
+  EXPECT_EQ(Decode(FixturePath("no_such_file.png"), ".PNG", kBackground, out),
+            DecodeResult::FileMissing);
+  EXPECT_EQ(Decode(FixturePath("pattern.png"), ".TXT", kBackground, out),
+            DecodeResult::UnknownFormat);
+  // The extension decides: a PNG named as a bitmap is no bitmap.
+  EXPECT_EQ(Decode(FixturePath("pattern.png"), ".BMP", kBackground, out), DecodeResult::Damaged);
+  EXPECT_EQ(Decode(FixturePath(""), ".PNG", kBackground, out), DecodeResult::FileMissing);
+  ASSERT_EQ(out.Width(), 2);
+  EXPECT_EQ(out.Pixel(1, 1), 0x123456u);
+}
+
+}  // namespace
