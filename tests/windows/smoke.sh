@@ -137,6 +137,40 @@ timeout 60 "$WINESERVER" -w 2>/dev/null
 TEMP_FOLDER=$("$WINE" cmd /c echo %TEMP% 2>/dev/null | tr -d '\r')
 WORK_FOLDER=$("$WINE" winepath -u "$TEMP_FOLDER" 2>/dev/null)/Vandri
 
+# The decoders work on Windows: a PNG and JPEG pictures give their known pixels.
+DECODE=$BUILD/tests/windows/vandri-decode-check.exe
+FIXTURES=$(cd "$(dirname "$0")/../platform/codecs/fixtures" && pwd)
+
+# decodes_to FILE NAME SIZE COLOURS...: the corners, each channel within 12 of the expected.
+decodes_to() {
+  local file=$1 line
+  shift
+  line=$(timeout 60 "$WINE" "$DECODE" "$file" 2>/dev/null | tr -d '\r')
+  echo "$line" | awk -v want="$*" '
+    function hex(s) { return (index("0123456789ABCDEF", substr(s, 1, 1)) - 1) * 16 + index("0123456789ABCDEF", substr(s, 2, 1)) - 1 }
+    { split(want, w, " "); if ($1 != w[1] || $2 != w[2]) exit 1
+      for (i = 3; i <= 6; i++)
+        for (c = 0; c < 3; c++) {
+          d = hex(substr($i, 1 + 2 * c, 2)) - hex(substr(w[i], 1 + 2 * c, 2))
+          if (d > 12 || d < -12) exit 1
+        }
+      ok = 1 }
+    END { exit ok ? 0 : 1 }'
+}
+
+if [ -x "$DECODE" ] || [ -f "$DECODE" ]; then
+  check "a PNG decodes on Windows" \
+    decodes_to "$FIXTURES/pattern.png" pattern.png 5x3 0000FF 000000 3264C8 1E3C5A
+  check "a JPEG decodes on Windows" \
+    decodes_to "$FIXTURES/block.jpg" block.jpg 24x16 0000FF FF0000 00FFFF FF00FF
+  check "a JPEG's EXIF orientation turns it on Windows" \
+    decodes_to "$FIXTURES/block_rotated.jpg" block_rotated.jpg 16x24 00FFFF 0000FF FF00FF FF0000
+  check "a transparent PNG shows the background on Windows" \
+    decodes_to "$FIXTURES/alpha.png" alpha.png 3x2 0000FF FF7F7F FFFFFF C6F1C2
+else
+  check "the Windows decode check was built" false
+fi
+
 SAVERS=$WORK/savers
 mkdir -p "$SAVERS"
 cp "$SCR" "$SAVERS/vandrisaver.scr"

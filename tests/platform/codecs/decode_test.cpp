@@ -192,3 +192,30 @@ TEST(DecodeTest, FailuresLeaveTheBitmapAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ImagingLibraryTest, MetafileAndDrHaloPictures) {
+  raster::Bitmap24 out;
+  ASSERT_EQ(Decode(FixturePath("red.wmf"), ".WMF", kBackground, out), DecodeResult::Decoded);
+  EXPECT_EQ(out.Width(), 50);
+  EXPECT_EQ(out.Height(), 30);
+  EXPECT_TRUE(ColorNear(out.Pixel(25, 15), Rgb(255, 0, 0), 0));
+
+  // Without a palette file the colour indices are grey levels.
+  ASSERT_EQ(Decode(FixturePath("grey.cut"), ".CUT", kBackground, out), DecodeResult::Decoded);
+  ASSERT_EQ(out.Width(), 4);
+  ASSERT_EQ(out.Height(), 2);
+  const int grey[2][4] = {{0, 85, 170, 255}, {200, 200, 200, 200}};
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(out.Pixel(x, y), Rgb(grey[y][x], grey[y][x], grey[y][x]));
+  }
+}
+
+TEST(ImagingLibraryTest, FormatsWithoutADecoderFailAsUnknown) {
+  raster::Bitmap24 out;
+  EXPECT_EQ(Decode(FixturePath("pattern.png"), ".EMF", kBackground, out), DecodeResult::UnknownFormat);
+  EXPECT_EQ(Decode(FixturePath("pattern.png"), ".PSP", kBackground, out), DecodeResult::UnknownFormat);
+}
+
+}  // namespace
