@@ -16,7 +16,7 @@ inline constexpr int kPatternWidth = 5, kPatternHeight = 3;
 inline constexpr std::array<std::array<int, 3>, 15> kPattern = {{
     {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}, {0, 0, 0},
     {255, 255, 0}, {0, 255, 255}, {255, 0, 255}, {128, 128, 128}, {10, 20, 30},
-    {200, 100, 50}, {50, 100, 200}, {1, 2, 3}, {250, 240, 230}, {90, 60, 30}}};
+    {200, 100, 50}, {50, 100, 200}, {60, 180, 75}, {250, 240, 230}, {90, 60, 30}}};
 inline constexpr int kAlphaWidth = 3, kAlphaHeight = 2;
 inline constexpr std::array<std::array<int, 4>, 6> kAlpha = {{
     {255, 0, 0, 255}, {0, 255, 0, 0}, {0, 0, 255, 128},

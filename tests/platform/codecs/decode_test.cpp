@@ -18,6 +18,7 @@ struct OpaqueCase {
   const char* File;
   const char* Extension;
   int Tolerance;
+  int RowRepeat = 1;  // each pattern row stands this many times
 };
 
 class OpaquePatternTest : public ::testing::TestWithParam<OpaqueCase> {};
@@ -28,10 +29,10 @@ TEST_P(OpaquePatternTest, DecodesEveryPixel) {
   ASSERT_EQ(Decode(FixturePath(c.File), c.Extension, kBackground, out), DecodeResult::Decoded)
       << c.File;
   ASSERT_EQ(out.Width(), kPatternWidth);
-  ASSERT_EQ(out.Height(), kPatternHeight);
-  for (int y = 0; y < kPatternHeight; ++y) {
+  ASSERT_EQ(out.Height(), kPatternHeight * c.RowRepeat);
+  for (int y = 0; y < out.Height(); ++y) {
     for (int x = 0; x < kPatternWidth; ++x) {
-      const auto& p = kPattern[y * kPatternWidth + x];
+      const auto& p = kPattern[y / c.RowRepeat * kPatternWidth + x];
       EXPECT_TRUE(ColorNear(out.Pixel(x, y), Rgb(p[0], p[1], p[2]), c.Tolerance))
           << c.File << " at " << x << "," << y;
     }
@@ -45,6 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OpaqueCase{"pattern_rle4.rle", ".RLE", 0},
                       OpaqueCase{"pattern_topdown.dib", ".DIB", 0},
                       OpaqueCase{"pattern.tga", ".TGA", 0}, OpaqueCase{"pattern_rle.tga", ".TGA", 0},
+                      OpaqueCase{"pattern_mapped.tga", ".VDA", 0},
                       OpaqueCase{"pattern.pcx", ".PCX", 0}, OpaqueCase{"pattern_8bit.pcx", ".PCC", 0},
                       OpaqueCase{"pattern.sgi", ".SGI", 0}, OpaqueCase{"pattern_rle.rgb", ".RGB", 0},
                       OpaqueCase{"pattern.ppm", ".PPM", 0}, OpaqueCase{"pattern_plain.ppm", ".PPM", 0},
@@ -53,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OpaqueCase{"pattern.png", ".PNG", 0}, OpaqueCase{"pattern_16bit.png", ".PNG", 0},
                       OpaqueCase{"pattern_palette.png", ".PNG", 0},
                       OpaqueCase{"pattern.gif", ".GIF", 0},
-                      OpaqueCase{"pattern_interlaced.gif", ".GIF", 0},
+                      OpaqueCase{"pattern_interlaced.gif", ".GIF", 0, 3},
                       // The second frame is the negative: only the first may show.
                       OpaqueCase{"pattern_animated.gif", ".GIF", 0},
                       // Six-bit palette entries.

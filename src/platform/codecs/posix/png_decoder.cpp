@@ -30,9 +30,18 @@ void ReadFromSource(png_structp png, png_bytep data, png_size_t length) {
 void OnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void OnWarning(png_structp, png_const_charp) {}
 
-// Kept apart from DecodePng so no object with a destructor lives across the setjmp.
+void BlendRow(const png_byte* bgra, std::uint8_t* dst, png_uint_32 width, raster::Color background) {
+  for (png_uint_32 x = 0; x < width; ++x, bgra += 4, dst += 3) {
+    PutBlended(dst, bgra[2], bgra[1], bgra[0], bgra[3], background);
+  }
+}
+
+// Kept apart from DecodePng so no object with a destructor lives across the setjmp. Pictures
+// with transparency are read as BGRA and blended onto the background as stored, without gamma,
+// as the other formats are; interlaced ones need the whole BGRA picture for that.
 bool DecodeInto(png_structp png, png_infop info, Source& src, raster::Color background,
-                raster::Bitmap24& out, std::vector<png_bytep>& rows) {
+                raster::Bitmap24& out, std::vector<png_bytep>& rows,
+                std::vector<png_byte>& bgra) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_read_fn(png, &src, ReadFromSource);
   png_set_chunk_malloc_max(png, kMaxChunkBytes);
@@ -40,23 +49,36 @@ bool DecodeInto(png_structp png, png_infop info, Source& src, raster::Color back
   const png_uint_32 width = png_get_image_width(png, info);
   const png_uint_32 height = png_get_image_height(png, info);
   if (!SizeAllowed(width, height)) return false;
+  const bool alpha = (png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) != 0 ||
+                     png_get_valid(png, info, PNG_INFO_tRNS) != 0;
   png_set_expand(png);
   png_set_scale_16(png);
   png_set_gray_to_rgb(png);
-  png_color_16 bg{};
-  bg.red = raster::RedOf(background);
-  bg.green = raster::GreenOf(background);
-  bg.blue = raster::BlueOf(background);
-  bg.gray = bg.green;
-  png_set_background(png, &bg, PNG_BACKGROUND_GAMMA_SCREEN, 0, 1.0);
   png_set_bgr(png);
-  png_set_interlace_handling(png);
+  const int passes = png_set_interlace_handling(png);
   png_read_update_info(png, info);
-  if (png_get_rowbytes(png, info) != static_cast<png_size_t>(width) * 3) return false;
+  const png_size_t pixelBytes = alpha ? 4 : 3;
+  if (png_get_rowbytes(png, info) != static_cast<png_size_t>(width) * pixelBytes) return false;
   out.SetSize(static_cast<int>(width), static_cast<int>(height));
-  rows.resize(height);
-  for (png_uint_32 y = 0; y < height; ++y) rows[y] = out.Scanline(static_cast<int>(y));
-  png_read_image(png, rows.data());
+  if (!alpha) {
+    rows.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y) rows[y] = out.Scanline(static_cast<int>(y));
+    png_read_image(png, rows.data());
+  } else if (passes == 1) {
+    bgra.resize(static_cast<std::size_t>(width) * 4);
+    for (png_uint_32 y = 0; y < height; ++y) {
+      png_read_row(png, bgra.data(), nullptr);
+      BlendRow(bgra.data(), out.Scanline(static_cast<int>(y)), width, background);
+    }
+  } else {
+    bgra.resize(static_cast<std::size_t>(width) * 4 * height);
+    rows.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y) rows[y] = bgra.data() + static_cast<std::size_t>(y) * width * 4;
+    png_read_image(png, rows.data());
+    for (png_uint_32 y = 0; y < height; ++y) {
+      BlendRow(rows[y], out.Scanline(static_cast<int>(y)), width, background);
+    }
+  }
   png_read_end(png, nullptr);
   return true;
 }
@@ -71,7 +93,9 @@ bool DecodePng(Bytes file, raster::Color background, raster::Bitmap24& out) {
   Source src{file, 0};
   raster::Bitmap24 picture;
   std::vector<png_bytep> rows;
-  const bool decoded = info != nullptr && DecodeInto(png, info, src, background, picture, rows);
+  std::vector<png_byte> bgra;
+  const bool decoded =
+      info != nullptr && DecodeInto(png, info, src, background, picture, rows, bgra);
   png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr);
   if (!decoded) return false;
   out = std::move(picture);
