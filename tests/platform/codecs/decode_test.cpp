@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/codecs/codec_fixture.h"
+#include "platform/codecs/exif_orientation.h"
 
 namespace {
 
@@ -218,6 +219,26 @@ TEST(ImagingLibraryTest, FormatsWithoutADecoderFailAsUnknown) {
   raster::Bitmap24 out;
   EXPECT_EQ(Decode(FixturePath("pattern.png"), ".EMF", kBackground, out), DecodeResult::UnknownFormat);
   EXPECT_EQ(Decode(FixturePath("pattern.png"), ".PSP", kBackground, out), DecodeResult::UnknownFormat);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ExifOrientationTest, ReadsTheOrientationEntryOrAnswersOne) {
+  auto bytesOf = [](const std::string& s) {
+    return codecs::Bytes(reinterpret_cast<const std::uint8_t*>(s.data()), s.size());
+  };
+  EXPECT_EQ(codecs::JpegExifOrientation(bytesOf(ReadFixture("block_rotated.jpg"))), 6);
+  EXPECT_EQ(codecs::JpegExifOrientation(bytesOf(ReadFixture("block.jpg"))), 1);
+  // Big-endian EXIF, orientation 8.
+  const std::string exif = std::string("Exif\0\0MM\0*\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0\x08\0\0", 28);
+  const std::string jpeg = std::string("\xFF\xD8\xFF\xE1\0", 5) + static_cast<char>(exif.size() + 2) +
+                           exif + "\xFF\xD9";
+  EXPECT_EQ(codecs::JpegExifOrientation(bytesOf(jpeg)), 8);
+  // Cut inside the block, and no JPEG at all.
+  EXPECT_EQ(codecs::JpegExifOrientation(bytesOf(jpeg.substr(0, 20))), 1);
+  EXPECT_EQ(codecs::JpegExifOrientation(bytesOf("GIF89a")), 1);
 }
 
 }  // namespace

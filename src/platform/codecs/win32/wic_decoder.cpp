@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/codecs/backend.h"
+#include "platform/codecs/exif_orientation.h"
 #include "platform/codecs/image_support.h"
 
 // The Windows Imaging Component decodes the library formats on Windows.
@@ -113,11 +114,7 @@ bool DecodeWith(const GUID& container, Bytes file, raster::Color background, ras
       PutBlended(dst, p[2], p[1], p[0], p[3], background);
     }
   }
-  if (exifOrientation) {
-    Com<IWICMetadataQueryReader> metadata;
-    frame->GetMetadataQueryReader(metadata.Out());
-    ApplyOrientation(picture, QueryUShort(metadata.Get(), L"/app1/ifd/{ushort=274}", 1));
-  }
+  if (exifOrientation) ApplyOrientation(picture, JpegExifOrientation(file));
   out = std::move(picture);
   return true;
 }
