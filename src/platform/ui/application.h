@@ -35,6 +35,9 @@ class Application {
   // runs fn at once. Other threads block until the loop serves the call. A failure inside fn is
   // swallowed: the caller only learns that it has run.
   void Synchronize(const std::function<void()>& fn);
+  // Window thread only: runs the calls other threads are waiting on and nothing else (no
+  // input, timers or paints); when none is waiting, first waits up to timeoutMs for one.
+  void CheckSynchronize(int timeoutMs);
   bool IsWindowThread() const;
 
  private:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/raster/bitmap24.h"
 #include "platform/ui/message.h"
@@ -8,6 +9,7 @@
 namespace ui {
 
 struct FormNative;  // backend state
+class GraphicControl;
 
 // A window with the handlers a form of a window class library has. All painting goes through
 // Surface(), a 24-bit bitmap of the client area that the backend shows on screen, so every
@@ -59,7 +61,14 @@ class Form {
 
  private:
   friend struct FormNative;
+  friend class GraphicControl;
+  // What the backend calls: OnPaint, then the graphic controls on top.
+  void PaintArea(raster::Bitmap24& surface, const raster::Rect& area);
+  void LayoutControls();
+  void ReleaseControls();
+
   std::unique_ptr<FormNative> native_;
+  std::vector<GraphicControl*> controls_;
 };
 
 }  // namespace ui

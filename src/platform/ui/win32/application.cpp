@@ -1,6 +1,7 @@
 #include "platform/ui/application.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -30,6 +31,7 @@ struct AppState {
   const MSG* Dispatching = nullptr;
   std::mutex CallLock;
   std::condition_variable CallDone;
+  std::condition_variable CallQueued;
   std::deque<PendingCall*> Calls;
 };
 
@@ -237,6 +239,7 @@ void Application::Synchronize(const std::function<void()>& fn) {
     std::lock_guard lock(state.CallLock);
     state.Calls.push_back(&call);
   }
+  state.CallQueued.notify_all();
   if (!PostMessageA(state.Utility, kRunPendingCalls, 0, 0)) {
     // Nobody will serve the call: take it back rather than wait for ever.
     std::lock_guard lock(state.CallLock);
@@ -249,6 +252,17 @@ void Application::Synchronize(const std::function<void()>& fn) {
   }
   std::unique_lock lock(state.CallLock);
   state.CallDone.wait(lock, [&] { return call.Done; });
+}
+
+void Application::CheckSynchronize(int timeoutMs) {
+  if (!IsWindowThread()) return;
+  AppState& state = State();
+  {
+    std::unique_lock lock(state.CallLock);
+    state.CallQueued.wait_for(lock, std::chrono::milliseconds(std::max(timeoutMs, 0)),
+                              [&state] { return !state.Calls.empty(); });
+  }
+  RunPendingCalls();
 }
 
 bool Application::IsWindowThread() const { return GetCurrentThreadId() == State().ThreadId; }

@@ -98,7 +98,7 @@ struct FormNative {
                       paint.rcPaint.bottom};
     area = area.Intersected(Surface.BoundsRect());
     if (!area.IsEmpty()) {
-      Owner->OnPaint(Surface, area);
+      Owner->PaintArea(Surface, area);
       // The rows of the area alone, as a top-down DIB starting at its first row, so no
       // convention about where a source row counts from comes into play.
       BITMAPINFO info{};
@@ -120,6 +120,7 @@ struct FormNative {
 Form::Form() : native_(std::make_unique<FormNative>()) { native_->Owner = this; }
 
 Form::~Form() {
+  ReleaseControls();
   Application& application = Application::Instance();
   if (application.MainForm() == this) application.SetMainForm(nullptr);
   if (native_->Window) {

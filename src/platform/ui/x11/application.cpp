@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/ui/form.h"
 #include "platform/ui/x11/event_loop.h"
@@ -74,8 +75,20 @@ void Application::Synchronize(const std::function<void()>& fn) {
   x11::PendingCall call{&fn, false};
   std::unique_lock lock(ui.callMutex);
   ui.calls.push_back(&call);
+  ui.callQueued.notify_all();
   x11::Wake();
   ui.callDone.wait(lock, [&call] { return call.done; });
+}
+
+void Application::CheckSynchronize(int timeoutMs) {
+  if (!IsWindowThread()) return;
+  x11::UiState& ui = x11::State();
+  {
+    std::unique_lock lock(ui.callMutex);
+    ui.callQueued.wait_for(lock, std::chrono::milliseconds(std::max(timeoutMs, 0)),
+                           [&ui] { return !ui.calls.empty(); });
+  }
+  x11::ServeCalls();
 }
 
 bool Application::IsWindowThread() const {

@@ -22,31 +22,6 @@ void DrainWakePipe() {
   }
 }
 
-// Runs the calls other threads wait on, one at a time, so a call that pumps messages itself
-// serves the rest.
-void ServeCalls() {
-  UiState& ui = State();
-  for (;;) {
-    PendingCall* call = nullptr;
-    {
-      std::lock_guard lock(ui.callMutex);
-      if (ui.calls.empty()) return;
-      call = ui.calls.front();
-      ui.calls.pop_front();
-    }
-    try {
-      (*call->fn)();
-    } catch (...) {
-      // The caller only waits for the call to have run.
-    }
-    {
-      std::lock_guard lock(ui.callMutex);
-      call->done = true;
-    }
-    ui.callDone.notify_all();
-  }
-}
-
 bool TranslateInput(const XEvent& event, Message& message) {
   message.Window = event.xany.window;
   switch (event.type) {
@@ -146,6 +121,29 @@ void Wait(int timeoutMs) {
 }
 
 }  // namespace
+
+void ServeCalls() {
+  UiState& ui = State();
+  for (;;) {
+    PendingCall* call = nullptr;
+    {
+      std::lock_guard lock(ui.callMutex);
+      if (ui.calls.empty()) return;
+      call = ui.calls.front();
+      ui.calls.pop_front();
+    }
+    try {
+      (*call->fn)();
+    } catch (...) {
+      // The caller only waits for the call to have run.
+    }
+    {
+      std::lock_guard lock(ui.callMutex);
+      call->done = true;
+    }
+    ui.callDone.notify_all();
+  }
+}
 
 void WaitAndDispatch(int timeoutMs) {
   Wait(timeoutMs);

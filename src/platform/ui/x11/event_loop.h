@@ -7,4 +7,8 @@ namespace ui::x11 {
 // timers and paints.
 void WaitAndDispatch(int timeoutMs);
 
+// Runs the calls other threads wait on, one at a time, so a call that pumps messages itself
+// serves the rest.
+void ServeCalls();
+
 }  // namespace ui::x11

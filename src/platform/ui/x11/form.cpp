@@ -17,6 +17,7 @@ Form::Form() : native_(std::make_unique<FormNative>()) {
 }
 
 Form::~Form() {
+  ReleaseControls();
   x11::UiState& ui = x11::State();
   if (ui.mainForm == this) ui.mainForm = nullptr;
   native_->DestroyWindow();

@@ -132,7 +132,7 @@ void FormNative::PaintDirty() {
   const raster::Rect area = dirty;
   dirty = {};
   try {
-    owner->OnPaint(surface, area);
+    owner->PaintArea(surface, area);
   } catch (...) {
     // A failed paint shows what the surface holds.
   }

@@ -41,6 +41,7 @@ struct UiState {
 
   std::mutex callMutex;
   std::condition_variable callDone;
+  std::condition_variable callQueued;
   std::deque<PendingCall*> calls;
 
   std::vector<FormNative*> forms;
