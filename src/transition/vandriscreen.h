@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "effects/effect_list.h"
 #include "platform/raster/bitmap24.h"
 #include "platform/ui/graphic_control.h"
 #include "transition/picture.h"
@@ -16,9 +17,6 @@ class Form;
 
 class TAnimateThread;
 class TCustomVandriscreen;
-
-// A transition style: 0 shows the new picture at once, 1..172 are the catalogue's effects.
-using TShowStyle = std::uint8_t;
 
 enum TBackgroundMode : std::uint8_t { bmNone = 0, bmTiled = 1, bmStretched = 2, bmCentered = 3 };
 
