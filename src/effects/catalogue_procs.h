@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/raster/bitmap24.h"
+
+// The drawing procedures of the delegated styles 128..172. Each adds the new picture's part
+// for this progress to a frame that holds the old picture.
+namespace catalogue {
+
+using Proc = void (*)(raster::Bitmap24& screen, const raster::Bitmap24& picture, int w, int h,
+                      int x, int y, int progress);
+
+// The procedure of a delegated style; nullptr outside 128..172.
+Proc ProcOf(int style);
+
+// Block moves.
+void PushRight(raster::Bitmap24&, const raster::Bitmap24&, int, int, int, int, int);
+void PushLeft(raster::Bitmap24&, const raster::Bitmap24&, int, int, int, int, int);
+void SqueezeRight(raster::Bitmap24&, const raster::Bitmap24&, int, int, int, int, int);
+void SqueezeLeft(raster::Bitmap24&, const raster::Bitmap24&, int, int, int, int, int);
+void PushDown(raster::Bitmap24&, const raster::Bitmap24&, int, int, int, int, int);
+void PushUp(raster::Bitmap24&, const raster::Bitmap24&, int, int, int, int, int);
+void SqueezeDown(raster::Bitmap24&, const raster::Bitmap24&, int, int, int, int, int);
+void SqueezeUp(raster::Bitmap24&, const raster::Bitmap24&, int, int, int, int, int);
+
+// Pixel work.
+void Pixelate(raster::Bitmap24&, const raster::Bitmap24&, int, int, int, int, int);
+void Dissolve(raster::Bitmap24&, const raster::Bitmap24&, int, int, int, int, int);
+void RandomBarsHorizontal(raster::Bitmap24&, const raster::Bitmap24&, int, int, int, int, int);
+void RandomBarsVertical(raster::Bitmap24&, const raster::Bitmap24&, int, int, int, int, int);
+void ChannelMix(raster::Bitmap24&, const raster::Bitmap24&, int, int, int, int, int);
+
+// Region copies: 128 and 137..167, by style number.
+void RegionCopy(int style, raster::Bitmap24& screen, const raster::Bitmap24& picture, int w,
+                int h, int x, int y, int progress);
+
+}  // namespace catalogue
