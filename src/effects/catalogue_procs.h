@@ -6,12 +6,6 @@
 // for this progress to a frame that holds the old picture.
 namespace catalogue {
 
-using Proc = void (*)(raster::Bitmap24& screen, const raster::Bitmap24& picture, int w, int h,
-                      int x, int y, int progress);
-
-// The procedure of a delegated style; nullptr outside 128..172.
-Proc ProcOf(int style);
-
 // Block moves.
 void PushRight(raster::Bitmap24&, const raster::Bitmap24&, int, int, int, int, int);
 void PushLeft(raster::Bitmap24&, const raster::Bitmap24&, int, int, int, int, int);
@@ -32,5 +26,11 @@ void ChannelMix(raster::Bitmap24&, const raster::Bitmap24&, int, int, int, int, 
 // Region copies: 128 and 137..167, by style number.
 void RegionCopy(int style, raster::Bitmap24& screen, const raster::Bitmap24& picture, int w,
                 int h, int x, int y, int progress);
+
+template <int Style>
+void RegionProc(raster::Bitmap24& screen, const raster::Bitmap24& picture, int w, int h, int x,
+                int y, int progress) {
+  RegionCopy(Style, screen, picture, w, h, x, y, progress);
+}
 
 }  // namespace catalogue

@@ -1,32 +1,19 @@
 #include "effects/shaped_styles.h"
 
-#include <array>
+#include <optional>
 
-#include "effects/plain_cut.h"
-
-namespace {
-
-using ShapedDrawing = void (*)(const FrameGeometry& geometry, int progress,
-                               const raster::Bitmap24& picture, raster::Bitmap24& screen);
-
-void Cut(const FrameGeometry& geometry, int progress, const raster::Bitmap24& picture,
-         raster::Bitmap24& screen) {
-  PlainCut(screen, picture, geometry.W, geometry.H, geometry.X, geometry.Y, progress);
-}
-
-// One drawing per style; a style without its own shape yet cuts to the new picture.
-constexpr std::array<ShapedDrawing, kLastShapedStyle - kFirstShapedStyle + 1> MakeDrawings() {
-  std::array<ShapedDrawing, kLastShapedStyle - kFirstShapedStyle + 1> drawings{};
-  for (ShapedDrawing& drawing : drawings) drawing = Cut;
-  return drawings;
-}
-
-constexpr auto kDrawings = MakeDrawings();
-
-}  // namespace
+#include "effects/region_styles.h"
+#include "platform/raster/region.h"
 
 void DrawShapedStyle(int style, const FrameGeometry& geometry, int progress,
                      const raster::Bitmap24& picture, raster::Bitmap24& screen) {
   if (style < kFirstShapedStyle || style > kLastShapedStyle) return;
-  kDrawings[style - kFirstShapedStyle](geometry, progress, picture, screen);
+  if (region_styles::IsPixelStyle(style)) {
+    region_styles::DrawPixelStyle(style, screen, picture, progress);
+    return;
+  }
+  // A frame whose builder made no region shows the old picture.
+  if (const std::optional<raster::Region> region = region_styles::StyleRegion(
+          style, geometry.W, geometry.H, geometry.X, geometry.Y, progress, geometry.SnapDistance))
+    raster::DrawThroughRegion(screen, 0, 0, picture, *region);
 }

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "effects/complex_region.h"
+#include "effects/effect_list.h"
 #include "effects/transition_seed.h"
 #include "platform/raster/mul_div.h"
 #include "util/random.h"
@@ -45,7 +46,7 @@ Bitmap24 Frame(int style, int w, int h, int progress) {
   Bitmap24 screen = Tagged(w, h, 0);
   const Bitmap24 picture = Tagged(w, h, 1);
   const Extent e = ExtentAt(w, h, progress);
-  catalogue::ProcOf(style)(screen, picture, w, h, e.x, e.y, progress);
+  EffectList[style - 1].Proc(screen, picture, w, h, e.x, e.y, progress);
   return screen;
 }
 
@@ -59,10 +60,8 @@ void ExpectSplit(const Bitmap24& frame, const std::function<bool(int, int)>& isN
   EXPECT_EQ(wrong, 0);
 }
 
-TEST(CatalogueProcsTest, OnlyDelegatedStylesHaveProcedures) {
-  EXPECT_EQ(catalogue::ProcOf(127), nullptr);
-  EXPECT_EQ(catalogue::ProcOf(173), nullptr);
-  for (int style = 128; style <= 172; ++style) EXPECT_NE(catalogue::ProcOf(style), nullptr) << style;
+TEST(CatalogueProcsTest, EveryDelegatedStyleHasItsProcedure) {
+  for (int style = 128; style <= 172; ++style) EXPECT_NE(EffectList[style - 1].Proc, nullptr) << style;
 }
 
 TEST(CatalogueProcsTest, PushesMoveTheOldPictureAndBringInTheNew) {
@@ -206,7 +205,7 @@ TEST(CatalogueProcsTest, ChannelMixBringsTheChannelsOverOneAfterTheOther) {
   const Bitmap24 picture = Uniform(w, h, 0xC8C8C8);  // 200 in every channel
   auto at = [&](int progress) {
     Bitmap24 screen = Uniform(w, h, 0x000000);
-    catalogue::ProcOf(172)(screen, picture, w, h, 0, 0, progress);
+    EffectList[171].Proc(screen, picture, w, h, 0, 0, progress);
     return screen.Pixel(3, 2);
   };
   SetTransitionSeed(99);
@@ -234,7 +233,7 @@ TEST(CatalogueProcsTest, PixelateHalfWayBlendsTheMiddleAndFillsTheFrameWithIt) {
   Bitmap24 screen = Uniform(w, h, 0xC8C8C8);           // 200
   const Bitmap24 picture = Uniform(w, h, 0x646464);    // 100
   const Extent e = ExtentAt(w, h, 50);
-  catalogue::ProcOf(168)(screen, picture, w, h, e.x, e.y, 50);
+  EffectList[167].Proc(screen, picture, w, h, e.x, e.y, 50);
   // f = 128: 200 + floor(128 * -100 / 256) = 150 everywhere once the strip is enlarged.
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) ASSERT_EQ(screen.Pixel(x, y), 0x969696u) << x << "," << y;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "effects/pixel_styles.h"
 #include "effects/region_builders.h"
@@ -61,22 +62,24 @@ TEST(RegionBuildersTest, SpecklesRunAheadOfTheFrontUntilTheEnd) {
   EXPECT_EQ(done.Bounds().Right, 400);
 }
 
-TEST(RegionBuildersTest, RandomSquaresAreCentredOnTheGrid) {
-  // 500 x 400 at 30: d = 3 + 8 = 11, squares 22 wide centred on multiples of 11.
+TEST(RegionBuildersTest, RandomSquaresAreCentredOnTheChosenGridPoints) {
+  // 500 x 400 at 30: d = 3 + 8 = 11, squares 22 wide centred on multiples of 11, each grid
+  // point (x outer, y inner) chosen when its draw is below 30.
+  SetRandomState(42);
+  std::vector<raster::Rect> chosen;
+  for (int x = 0; x < 500; x += 11)
+    for (int y = 0; y < 400; y += 11)
+      if (Random(100) < 30) chosen.push_back({x - 11, y - 11, x + 11, y + 11});
+  EXPECT_GT(chosen.size(), 1702u / 5);
+  EXPECT_LT(chosen.size(), 1702u / 2);
   SetRandomState(42);
   const Region squares = RandomSquaresRegion(500, 400, 30);
-  int chosen = 0, points = 0;
-  for (int x = 0; x < 500; x += 11)
-    for (int y = 0; y < 400; y += 11) {
-      ++points;
-      chosen += squares.Contains(x, y);
+  for (int y = 0; y < 400; y += 3)
+    for (int x = 0; x < 500; x += 3) {
+      bool covered = false;
+      for (const raster::Rect& r : chosen) covered = covered || r.Contains(x, y);
+      ASSERT_EQ(squares.Contains(x, y), covered) << x << "," << y;
     }
-  EXPECT_GT(chosen, points / 5);
-  EXPECT_LT(chosen, points / 2);
-  for (const raster::Rect& r : squares.Rects()) {
-    EXPECT_EQ(r.Left % 11, 0);
-    EXPECT_EQ(r.Top % 11, 0);
-  }
   EXPECT_TRUE(RandomSquaresRegion(500, 400, 0).IsEmpty());
 }
 
