@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "effects/compose_frame.h"
+#include "effects/transition_seed.h"
 #include "platform/os/system.h"
 #include "platform/ui/application.h"
 #include "transition/animate_thread.h"
@@ -112,6 +113,8 @@ void TCustomVandriscreen::PrepareTransition() {
   screenBitmap_ = *oldBitmap_;
 
   newBitmap_ = std::make_unique<raster::Bitmap24>(graphic);
+  // Styles that draw random cells keep them for every frame of this transition only.
+  NewTransitionSeed();
   finishedAtOnce_ = false;
   SetProgress(reverse_ ? 100 : 0);
 }

@@ -240,3 +240,18 @@ TEST(CatalogueProcsTest, PixelateHalfWayBlendsTheMiddleAndFillsTheFrameWithIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TransitionSeedTest, EachTransitionGetsAnotherValueWithoutTouchingTheShowsGenerator) {
+  SetRandomState(4242);
+  SetTransitionSeed(17);
+  NewTransitionSeed();
+  const std::uint32_t first = TransitionSeed();
+  NewTransitionSeed();
+  EXPECT_NE(first, 17u);
+  EXPECT_NE(TransitionSeed(), first);
+  EXPECT_EQ(RandomState(), 4242u);
+}
+
+}  // namespace
