@@ -32,6 +32,66 @@ TEST_F(InfoToolTest, ReportsAndExtractsEverythingTheSaverCarries) {
   EXPECT_EQ(ReadAll(env.Path("out/a=b.mp3")), "tune");
 }
 
+// A key that is not a bare name would lead out of the folder: the inspector neither reads
+// nor deletes what lies there, as the saver would not extract it.
+TEST_F(InfoToolTest, KeysLeavingTheFolderAreNotFollowed) {
+  std::string item = BuildZip({{.Name = "inner.txt", .Data = "inner"}});
+  std::string document = "[zippos]\n../victim_1=100\n../victim_2=" +
+                         std::to_string(100 + item.size()) + "\n";
+  std::string saver = FillerBytes(100) + item + PackageMarker() + "x.ini**" +
+                      BuildZip({{.Name = "x.ini", .Data = document}});
+  std::string victim = BuildZip({{.Name = "secret.txt", .Data = "kept"}});
+  std::filesystem::create_directory(env.Path("out"));
+  WriteAll(env.Path("victim~"), victim);
+  WriteAll(env.Path("out/victim~"), victim);
+
+  ASSERT_EQ(RunTool("vandri-info", {Write("s.scr", saver), "--extract", env.Path("out")}), 0)
+      << ToolLog();
+  EXPECT_NE(ToolLog().find("../victim  100.."), std::string::npos) << ToolLog();
+  EXPECT_NE(ToolLog().find("unsafe name: not extracted"), std::string::npos) << ToolLog();
+  EXPECT_EQ(ToolLog().find("secret.txt"), std::string::npos) << ToolLog();
+  EXPECT_TRUE(ReadAll(env.Path("victim~")) == victim);
+  EXPECT_TRUE(ReadAll(env.Path("out/victim~")) == victim);
+  EXPECT_EQ(TreeOf(env.Path("out")), (std::set<std::string>{"victim~", "x.ini"}));
+}
+
+// Extraction never silently replaces what the folder holds, hidden files included; --force
+// replaces files and links, and a link is replaced, not written through.
+TEST_F(InfoToolTest, ExtractReplacesOnlyWhenForced) {
+  namespace fs = std::filesystem;
+  // Entry names as they are: a link is listed under its own name.
+  auto names = [](const std::string& folder) {
+    std::set<std::string> found;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      found.insert(entry.path().filename().string());
+    }
+    return found;
+  };
+  ASSERT_EQ(Pack({"--runtime", Write("runtime", FillerBytes(1000)), "--out", In("s.scr"),
+                  "--settings", Write("saver.ini", "[Set]\n"), "--archive",
+                  Write("notes.txt", "packed notes"), "--embed", Write(".profile", "packed")}),
+            0)
+      << ToolLog();
+  fs::create_directory(env.Path("out"));
+  WriteAll(env.Path("out/.profile"), "mine");
+  WriteAll(env.Path("elsewhere.txt"), "untouched");
+  fs::create_symlink(env.Path("elsewhere.txt"), env.Path("out/notes.txt"));
+
+  EXPECT_EQ(RunTool("vandri-info", {In("s.scr"), "--extract", env.Path("out")}), 1);
+  EXPECT_NE(ToolLog().find(".profile notes.txt; nothing was extracted"), std::string::npos)
+      << ToolLog();
+  EXPECT_EQ(names(env.Path("out")), (std::set<std::string>{".profile", "notes.txt"}));
+  EXPECT_EQ(ReadAll(env.Path("out/.profile")), "mine");
+
+  ASSERT_EQ(RunTool("vandri-info", {In("s.scr"), "--extract", env.Path("out"), "--force"}), 0)
+      << ToolLog();
+  EXPECT_EQ(names(env.Path("out")), (std::set<std::string>{".profile", "notes.txt", "saver.ini"}));
+  EXPECT_EQ(ReadAll(env.Path("out/.profile")), "packed");
+  EXPECT_FALSE(fs::is_symlink(env.Path("out/notes.txt")));
+  EXPECT_EQ(ReadAll(env.Path("out/notes.txt")), "packed notes");
+  EXPECT_EQ(ReadAll(env.Path("elsewhere.txt")), "untouched");
+}
+
 TEST_F(InfoToolTest, SurvivesGarbage) {
   std::string zip = BuildZip({{.Name = "x.ini", .Data = "[zippos]\nk_1=-4\nk_2=99999999\n"}});
   const std::string files[] = {

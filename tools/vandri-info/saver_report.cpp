@@ -72,6 +72,11 @@ void ReportEmbeddedItems(std::ostream& out, bool keepOnlyContents) {
     bool plain = SettingsIni->ReadBool("notzip", key, false);
     out << "  " << key << "  " << start << ".." << end << " (" << (end - start) << " bytes), "
         << (plain ? "plain" : "zip");
+    // The saver's own test of a key: any other name would reach outside the folder.
+    if (!IsBareFileName(key)) {
+      out << ", unsafe name: not extracted\n";
+      continue;
+    }
     if (start <= 0 || end <= start || end > fileSize) {
       out << ", outside the file: not extracted\n";
       continue;
