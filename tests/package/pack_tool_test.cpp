@@ -30,6 +30,13 @@ TEST_F(PackToolTest, RefusesLayoutsTheReaderCannotAccept) {
        "another"},
       {"missing runtime", {"--runtime", In("nothing")}, "nothing"},
       {"a folder of pictures", {"--runtime", clean, "--embed", env.Path("in")}, "folder"},
+      // The key line would break in two and the item could never be found.
+      {"line feed in an item's name",
+       {"--runtime", clean, "--embed", Write("two\nlines.jpg", "x")},
+       "plain file name"},
+      {"carriage return in an item's name",
+       {"--runtime", clean, "--embed-zip", Write("two\rlines.jpg", "x")},
+       "plain file name"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -40,6 +47,40 @@ TEST_F(PackToolTest, RefusesLayoutsTheReaderCannotAccept) {
     EXPECT_FALSE(std::filesystem::exists(In("out.scr")));
   }
   EXPECT_EQ(Pack({"--runtime", clean}), 2);
+}
+
+// The output is written over from its first byte: when it is also an input, that input is
+// lost (a settings document) or read while it grows (an item). Refused, every file intact.
+TEST_F(PackToolTest, RefusesAnOutputThatIsAnInput) {
+  namespace fs = std::filesystem;
+  std::string runtime = Write("runtime", FillerBytes(1000));
+  std::string settings = Write("saver.ini", "[Set]\nImageInterval=7\n");
+  std::string photo = Write("photo.jpg", FillerBytes(500, 4));
+  fs::create_symlink(runtime, In("runtime-link"));
+  fs::create_hard_link(settings, In("saver-hard.ini"));
+  struct Case {
+    const char* what;
+    std::vector<std::string> extra;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"the settings document", {}, settings},
+      {"a hard link of the settings document", {}, In("saver-hard.ini")},
+      {"the runtime through a link", {}, In("runtime-link")},
+      {"an embedded item", {"--embed", photo}, photo},
+      {"an item embedded in a ZIP", {"--embed-zip", photo}, photo},
+      {"an archive member", {"--archive", photo}, photo},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args{"--runtime", runtime, "--settings", settings, "--out", c.out};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    EXPECT_EQ(Pack(args), 1);
+    EXPECT_NE(ToolLog().find("is also an input"), std::string::npos) << ToolLog();
+    EXPECT_EQ(ReadAll(settings), "[Set]\nImageInterval=7\n");
+    EXPECT_TRUE(ReadAll(runtime) == FillerBytes(1000));
+    EXPECT_TRUE(ReadAll(photo) == FillerBytes(500, 4));
+  }
 }
 
 TEST_F(PackToolTest, MarkersBeforeTheWindowDoNotMatter) {

@@ -58,8 +58,10 @@ bool CheckNames(const PackOptions& options, std::string& error) {
   std::vector<std::string> keys;
   for (const EmbeddedFile& item : options.Embedded) {
     std::string key = ItemKey(item.Path);
-    // A key line starting with ";" or "[" would read back as a comment or a section.
-    if (!IsBareFileName(key) || key.front() == ';' || key.front() == '[') {
+    // A key line starting with ";" or "[" would read back as a comment or a section, and a
+    // line break would split it: either way the item could never be found.
+    if (!IsBareFileName(key) || key.front() == ';' || key.front() == '[' ||
+        key.find_first_of("\r\n") != std::string::npos) {
       error = item.Path + ": an embedded item needs a plain file name";
       return false;
     }
@@ -74,15 +76,24 @@ bool CheckNames(const PackOptions& options, std::string& error) {
   return true;
 }
 
-// A folder cannot be packed as one file; each of its files has to be named.
-bool CheckInputsAreFiles(const PackOptions& options, std::string& error) {
+std::vector<std::string> InputFiles(const PackOptions& options) {
   std::vector<std::string> inputs{options.Runtime, options.Settings};
   inputs.insert(inputs.end(), options.ArchiveFiles.begin(), options.ArchiveFiles.end());
   for (const EmbeddedFile& item : options.Embedded) inputs.push_back(item.Path);
-  for (const std::string& path : inputs) {
+  return inputs;
+}
+
+// A folder cannot be packed as one file; each of its files has to be named. The output is
+// truncated before the inputs are read, so it must be none of them (under any name or link).
+bool CheckInputs(const PackOptions& options, std::string& error) {
+  for (const std::string& path : InputFiles(options)) {
     std::error_code failure;
     if (std::filesystem::is_directory(path, failure)) {
       error = path + " is a folder: name each of its files on its own";
+      return false;
+    }
+    if (std::filesystem::equivalent(path, options.Out, failure)) {
+      error = "--out " + options.Out + " is also an input (" + path + ")";
       return false;
     }
   }
@@ -208,7 +219,7 @@ bool WriteSaver(const PackOptions& options, const std::string& settingsText,
 }  // namespace
 
 bool PackSaver(const PackOptions& options, std::string& error) {
-  if (!CheckInputsAreFiles(options, error) || !CheckNames(options, error)) return false;
+  if (!CheckInputs(options, error) || !CheckNames(options, error)) return false;
   std::string settingsText;
   if (!os::ReadFileBytes(options.Settings, settingsText)) {
     error = "cannot read the settings document " + options.Settings;
@@ -216,10 +227,6 @@ bool PackSaver(const PackOptions& options, std::string& error) {
   }
   if (!CheckRuntimeTail(options.Runtime, error)) return false;
   std::error_code ignored;
-  if (std::filesystem::equivalent(options.Runtime, options.Out, ignored)) {
-    error = "--out must not be the runtime itself";
-    return false;
-  }
   std::int64_t headerOffset = 0;
   bool ok = WriteSaver(options, settingsText, headerOffset, error) &&
             CheckSaverLayout(options.Out, headerOffset, error);
