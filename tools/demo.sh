@@ -34,7 +34,7 @@ fi
 
 embeds=()
 for f in "$WORK"/pictures/*; do embeds+=(--embed "$f"); done
-"$BUILD_DIR/tools/vandri-pack" --runtime "$BUILD_DIR/vandrisaver" \
+"$BUILD_DIR/tools/vandri-pack" \
   --out "$WORK/Demo.scr" --settings "$WORK/Demo.ini" --name Demo.ini "${embeds[@]}"
 rm -f "$OUT/Demo.scr" && cp -p "$WORK/Demo.scr" "$OUT/Demo.scr"
 "$BUILD_DIR/tools/vandri-info" "$OUT/Demo.scr" > "$OUT/info.txt" || true

@@ -2,10 +2,13 @@
 
 #include <filesystem>
 
+#include "platform/os/system.h"
+
 const char* const PackUsage =
-    "usage: vandri-pack --runtime FILE --out FILE --settings FILE [--name NAME]\n"
+    "usage: vandri-pack --out FILE --settings FILE [--runtime FILE] [--name NAME]\n"
     "                   [--archive FILE]... [--embed FILE]... [--embed-zip FILE]...\n"
-    "  --runtime    the saver runtime to copy\n"
+    "  --runtime    the saver runtime to copy (default: the release runtime built with this\n"
+    "               packer, " RELEASE_RUNTIME " from its folder)\n"
     "  --out        the saver file to write\n"
     "  --settings   the settings document (INI)\n"
     "  --name       its name inside the package (default: its file name)\n"
@@ -47,9 +50,13 @@ bool ParsePackOptions(int argc, char** argv, PackOptions& options, std::string& 
       return false;
     }
   }
-  if (options.Runtime.empty() || options.Out.empty() || options.Settings.empty()) {
-    error = "--runtime, --out and --settings are required";
+  if (options.Out.empty() || options.Settings.empty()) {
+    error = "--out and --settings are required";
     return false;
+  }
+  if (options.Runtime.empty()) {
+    std::filesystem::path packerFolder = std::filesystem::path(os::ProgramPath()).parent_path();
+    options.Runtime = (packerFolder / RELEASE_RUNTIME).lexically_normal().string();
   }
   if (options.Name.empty()) {
     options.Name = std::filesystem::path(options.Settings).filename().string();

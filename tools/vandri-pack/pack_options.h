@@ -9,7 +9,7 @@ struct EmbeddedFile {
 };
 
 struct PackOptions {
-  std::string Runtime;
+  std::string Runtime;  // the release runtime built with the packer when not given
   std::string Out;
   std::string Settings;
   std::string Name;  // the settings document's name in the package; the file's own by default
