@@ -5,7 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
+
 #include "platform/os/files.h"
+#include "support/build_dir.h"
 #include "support/temp_env.h"
 
 namespace {
@@ -107,6 +111,40 @@ TEST(SystemTest, ProgramPathAndArguments) {
   EXPECT_EQ(os::Arguments(), (std::vector<std::string>{"/p", "1234"}));
   os::SetArguments(1, argv);
   EXPECT_TRUE(os::Arguments().empty());
+}
+
+// What a shell command prints on its first line.
+std::string FirstLineOf(const std::string& command) {
+  std::string line;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    if (std::fgets(buffer, sizeof buffer, pipe) != nullptr) line = buffer;
+    ::pclose(pipe);
+  }
+  if (!line.empty() && line.back() == '\n') line.pop_back();
+  return line;
+}
+
+// A saver started through a link takes the link's name: Show.EXE -> Sunset.scr is Show.EXE,
+// with its own direct-run rule, settings and registry key.
+TEST(SystemTest, ProgramPathIsThePathStartedUnderMadeAbsoluteWithoutFollowingLinks) {
+  TempEnv env;
+  namespace fs = std::filesystem;
+  fs::create_directories(env.Path("savers"));
+  fs::copy_file(BuildDir() + "/tests/program_path_probe", env.Path("savers/Sunset.scr"));
+  fs::create_symlink("Sunset.scr", env.Path("savers/Show.EXE"));
+  fs::create_directory_symlink("savers", env.Path("linked"));
+  const std::string root = "'" + env.Root() + "'";
+  const struct {
+    std::string command;
+    std::string expected;
+  } cases[] = {
+      {"cd " + root + "/savers && ./Show.EXE", env.Path("savers/Show.EXE")},
+      {"cd " + root + " && .//linked/./Show.EXE", env.Path("linked/Show.EXE")},
+      {root + "/linked/../savers/Sunset.scr", env.Path("linked/../savers/Sunset.scr")},
+      {"PATH=" + root + "/linked; Show.EXE", env.Path("linked/Show.EXE")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FirstLineOf(c.command), c.expected) << c.command;
 }
 
 TEST(SystemTest, TickCountAdvancesWithSleep) {

@@ -2,7 +2,9 @@
 
 #include <dlfcn.h>
 #include <stdlib.h>
+#include <sys/auxv.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -28,9 +30,35 @@ class DlLibrary : public DynamicLibrary {
 
 }  // namespace
 
+// The name the program was started under decides the saver's name, its settings and its
+// registry key, so a link (Show.EXE -> Sunset.scr) must keep its own name: take the path given
+// to exec, made absolute against the folder the process started in, without following links.
+// "." parts and repeated delimiters go; ".." stays, since dropping it would follow a link.
 std::string ProgramPath() {
-  char resolved[PATH_MAX];
-  return ::realpath("/proc/self/exe", resolved) != nullptr ? std::string(resolved) : "";
+  static const std::string path = [] {
+    const char* started = reinterpret_cast<const char*>(::getauxval(AT_EXECFN));
+    if (started == nullptr || *started == '\0') {
+      char resolved[PATH_MAX];
+      return ::realpath("/proc/self/exe", resolved) != nullptr ? std::string(resolved) : "";
+    }
+    std::string joined = started;
+    if (joined.front() != '/') {
+      char folder[PATH_MAX];
+      if (::getcwd(folder, sizeof folder) == nullptr) return std::string();
+      joined = std::string(folder) + "/" + joined;
+    }
+    std::string clean;
+    std::size_t start = 0;
+    while (start <= joined.size()) {
+      std::size_t end = joined.find('/', start);
+      if (end == std::string::npos) end = joined.size();
+      const std::string part = joined.substr(start, end - start);
+      if (!part.empty() && part != ".") clean += "/" + part;
+      start = end + 1;
+    }
+    return clean.empty() ? std::string("/") : clean;
+  }();
+  return path;
 }
 
 void SetArguments(int argc, char** argv) {
