@@ -4,9 +4,14 @@
 
 #include <cstdlib>
 
+// Xlib's macros (None, Bool) clash with names inside gtest, so Xlib comes after it.
+#include <X11/Xlib.h>
+#include <X11/extensions/scrnsaver.h>
+
 #include "platform/ui/application.h"
 #include "platform/ui/screen.h"
 #include "settings/saver_setting.h"
+#include "support/x_display.h"
 #include "util/run_state.h"
 
 namespace {
@@ -175,6 +180,64 @@ TEST_F(FullscreenFormTest, InsideAHostWindowInputNeverEndsTheShow) {
   EXPECT_TRUE(form.Visible());
   HostWindow = 0;
   form.Close();
+}
+
+// The X server's own screen saver, seen and set from a connection of its own, as the desktop's
+// settings would. Its timeout is restored when the object goes away.
+class ServerSaver {
+ public:
+  explicit ServerSaver(int timeoutSeconds) : display_(XOpenDisplay(nullptr)) {
+    XGetScreenSaver(display_, &timeout_, &interval_, &blanking_, &exposures_);
+    XSetScreenSaver(display_, timeoutSeconds, 0, DontPreferBlanking, AllowExposures);
+    XResetScreenSaver(display_);
+    XSync(display_, False);
+  }
+  ~ServerSaver() {
+    XResetScreenSaver(display_);
+    XSetScreenSaver(display_, timeout_, interval_, blanking_, exposures_);
+    XCloseDisplay(display_);
+  }
+  bool On() {
+    XScreenSaverInfo* info = XScreenSaverAllocInfo();
+    XScreenSaverQueryInfo(display_, DefaultRootWindow(display_), info);
+    const bool on = info->state == ScreenSaverOn;
+    XFree(info);
+    return on;
+  }
+  void Reset() {
+    XResetScreenSaver(display_);
+    XSync(display_, False);
+  }
+
+ private:
+  Display* display_;
+  int timeout_ = 0, interval_ = 0, blanking_ = 0, exposures_ = 0;
+};
+
+// The server's saver would blank the show after its timeout (one second here); the show holds
+// it off while it runs and gives it back when it ends. A show inside a host window is not the
+// running saver and leaves the server's saver alone.
+TEST_F(FullscreenFormTest, TheServersOwnSaverWaitsWhileTheShowRunsAndReturnsAfter) {
+  ServerSaver server(1);
+  {
+    TFullscreenForm form;
+    form.Create();
+    form.Show();
+    server.Reset();
+    EXPECT_FALSE(PumpUntil([&] { return server.On(); }, 2500));
+    form.TryExit();
+    ASSERT_FALSE(form.Visible());
+  }
+  EXPECT_TRUE(PumpUntil([&] { return server.On(); }, 3000));
+
+  server.Reset();
+  HostWindow = 1234;
+  TFullscreenForm hosted;
+  hosted.Create();
+  hosted.Show();
+  EXPECT_TRUE(PumpUntil([&] { return server.On(); }, 3000));
+  HostWindow = 0;
+  hosted.Close();
 }
 
 }  // namespace

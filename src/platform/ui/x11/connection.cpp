@@ -4,8 +4,13 @@
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/Xfixes.h>
 #include <X11/extensions/Xinerama.h>
+#include <X11/extensions/Xrandr.h>
+#include <X11/extensions/dpms.h>
+#include <X11/extensions/scrnsaver.h>
 
 #include <atomic>
+
+#include "platform/ui/x11/server_saver.h"
 
 namespace ui::x11 {
 
@@ -19,6 +24,12 @@ int SwallowError(Display*, XErrorEvent*) {
   ++Errors;
   return 0;
 }
+
+// Xlib would print a message and end the process when the server goes away; this process
+// ends its run itself.
+int QuietIOError(Display*) { return 0; }
+
+void MarkLost(Display*, void* connection) { static_cast<Connection*>(connection)->lost = true; }
 
 bool HasThirtyTwoBitPixels(Display* display, int depth) {
   int count = 0;
@@ -35,6 +46,7 @@ bool HasThirtyTwoBitPixels(Display* display, int depth) {
 
 bool OpenConnection(Connection& c) {
   XSetErrorHandler(SwallowError);
+  XSetIOErrorHandler(QuietIOError);
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return false;
   const int screen = DefaultScreen(display);
@@ -45,6 +57,8 @@ bool OpenConnection(Connection& c) {
     return false;
   }
   c.display = display;
+  c.lost = false;
+  XSetIOErrorExitHandler(display, MarkLost, &c);
   c.screen = screen;
   c.root = RootWindow(display, screen);
   c.visual = info.visual;
@@ -57,6 +71,12 @@ bool OpenConnection(Connection& c) {
   int eventBase = 0, errorBase = 0;
   c.hasXFixes = XFixesQueryExtension(display, &eventBase, &errorBase);
   c.hasShm = XShmQueryExtension(display);
+  int randrMajor = 0, randrMinor = 0;
+  c.hasRandrPrimary = XRRQueryExtension(display, &eventBase, &errorBase) &&
+                      XRRQueryVersion(display, &randrMajor, &randrMinor) &&
+                      (randrMajor > 1 || (randrMajor == 1 && randrMinor >= 3));
+  c.hasScreenSaver = XScreenSaverQueryExtension(display, &eventBase, &errorBase);
+  c.hasDpms = DPMSQueryExtension(display, &eventBase, &errorBase) && DPMSCapable(display);
   c.hasXinerama =
       XineramaQueryExtension(display, &eventBase, &errorBase) && XineramaIsActive(display);
 
@@ -73,6 +93,8 @@ unsigned ErrorCount() { return Errors; }
 
 void CloseConnection(Connection& c) {
   if (c.display == nullptr) return;
+  // A run that ends without closing its show still gives the server its saver back.
+  ResumeServerSaver(c);
   XCloseDisplay(c.display);
   c.display = nullptr;
 }

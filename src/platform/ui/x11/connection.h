@@ -18,7 +18,15 @@ struct Connection {
   PixelPacker packer;
   bool hasXFixes = false;
   bool hasXinerama = false;
+  bool hasRandrPrimary = false;  // RandR 1.3: the server may name a primary output
   bool hasShm = false;  // cleared when sharing memory with the server fails
+  bool hasScreenSaver = false;  // MIT-SCREEN-SAVER, to suspend the server's own saver
+  bool hasDpms = false;         // the server can power the monitor down
+  bool serverSaverSuspended = false;
+  bool dpmsDisabled = false;  // by us, to be enabled again
+  // The server went away. Xlib then turns every further call on the display into a no-op, so
+  // the run can end the normal way; nothing reopens it.
+  bool lost = false;
 
   Atom wmProtocols = 0;
   Atom wmDeleteWindow = 0;
@@ -28,7 +36,7 @@ struct Connection {
   Atom netActiveWindow = 0;
 };
 
-// Opens the display named by DISPLAY; false (and nothing kept open) when there is none or it
+// Opens the display named by DISPLAY and watches it for the loss of the server; false (and nothing kept open) when there is none or it
 // offers no 24-bit TrueColor visual stored 32 bits per pixel.
 bool OpenConnection(Connection& connection);
 void CloseConnection(Connection& connection);

@@ -2,8 +2,11 @@
 
 #include <X11/extensions/Xfixes.h>
 #include <X11/extensions/Xinerama.h>
+#include <X11/extensions/Xrandr.h>
 
 #include "platform/ui/x11/form_native.h"
+#include "platform/ui/x11/monitor_order.h"
+#include "platform/ui/x11/server_saver.h"
 #include "platform/ui/x11/ui_state.h"
 #include "platform/ui/x11/window_state.h"
 
@@ -21,6 +24,28 @@ FormNative* OwnForm(WindowHandle window) {
   return nullptr;
 }
 
+// Where the server's primary output shows, when it names one (RandR 1.3 and later).
+std::optional<raster::Rect> PrimaryOutput(const x11::Connection& c) {
+  if (!c.hasRandrPrimary) return std::nullopt;
+  const RROutput output = XRRGetOutputPrimary(c.display, c.root);
+  if (output == 0) return std::nullopt;
+  XRRScreenResources* resources = XRRGetScreenResourcesCurrent(c.display, c.root);
+  if (resources == nullptr) return std::nullopt;
+  std::optional<raster::Rect> area;
+  if (XRROutputInfo* info = XRRGetOutputInfo(c.display, resources, output)) {
+    if (info->crtc != 0) {
+      if (XRRCrtcInfo* crtc = XRRGetCrtcInfo(c.display, resources, info->crtc)) {
+        area = raster::Rect{crtc->x, crtc->y, crtc->x + static_cast<int>(crtc->width),
+                            crtc->y + static_cast<int>(crtc->height)};
+        XRRFreeCrtcInfo(crtc);
+      }
+    }
+    XRRFreeOutputInfo(info);
+  }
+  XRRFreeScreenResources(resources);
+  return area;
+}
+
 }  // namespace
 
 std::vector<raster::Rect> Monitors() {
@@ -35,6 +60,7 @@ std::vector<raster::Rect> Monitors() {
       monitors.push_back({s.x_org, s.y_org, s.x_org + s.width, s.y_org + s.height});
     }
     if (screens != nullptr) XFree(screens);
+    monitors = x11::PrimaryFirst(std::move(monitors), PrimaryOutput(c));
   }
   if (monitors.empty()) {
     monitors.push_back(
@@ -60,8 +86,17 @@ int ShowCursor(bool show) {
   return ui.cursorCount;
 }
 
-// X has no system-wide flag for this; the process keeps it.
-void SetScreenSaverRunning(bool running) { x11::Ui().saverRunning = running; }
+// X has no system-wide flag for this; the process keeps it, and holds off the server's own
+// saver and power saving while it is set.
+void SetScreenSaverRunning(bool running) {
+  x11::UiState& ui = x11::Ui();
+  ui.saverRunning = running;
+  if (running) {
+    x11::SuspendServerSaver(ui.connection);
+  } else {
+    x11::ResumeServerSaver(ui.connection);
+  }
+}
 
 bool ScreenSaverRunning() { return x11::Ui().saverRunning; }
 
