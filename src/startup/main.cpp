@@ -17,6 +17,7 @@ constexpr char SingleInstanceMutex[] = "vandrisoftscreensaverimage";
 
 int main(int argc, char** argv) {
   os::SetArguments(argc, argv);
+  os::CatchStopRequests();
 
   bool alreadyRunning = false;
   std::unique_ptr<os::NamedMutex> mutex = os::CreateNamedMutex(SingleInstanceMutex, alreadyRunning);
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     ParseCommandLine();
     OpenPackage();
     LoadSaver();
-    DispatchRole();
+    // Asked to stop while loading: no window for a run that is over.
+    if (!os::StopRequested()) DispatchRole();
   });
 }

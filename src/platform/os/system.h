@@ -35,6 +35,13 @@ std::string ShellDisplayName(const std::string& path);
 // refused. Never goes through a command shell.
 bool ShellOpen(const std::string& address);
 
+// The system's requests to stop the program (POSIX: SIGTERM, SIGHUP, SIGINT, as an X saver
+// host, a logout or a terminal sends them) end the run the normal way, so that its working
+// folder is emptied: once caught, a request only marks the run, the window loop closes its main
+// window, and start-up skips what has not begun. A second request ends the process at once.
+void CatchStopRequests();
+bool StopRequested();
+
 std::uint32_t TickCount();  // milliseconds, wrapping at 2^32
 void Sleep(std::uint32_t milliseconds);
 

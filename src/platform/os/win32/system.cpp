@@ -88,6 +88,12 @@ std::string SystemFolderPath() {
   return WithDelimiter(buffer);
 }
 
+// Windows asks a saver to stop through its windows' messages, which the loop serves already;
+// a windowed program gets no stop request of its own to catch.
+void CatchStopRequests() {}
+
+bool StopRequested() { return false; }
+
 std::uint32_t TickCount() { return GetTickCount(); }
 
 void Sleep(std::uint32_t milliseconds) { ::Sleep(milliseconds); }

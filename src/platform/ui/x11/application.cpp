@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/os/system.h"
 #include "platform/ui/form.h"
 #include "platform/ui/x11/event_loop.h"
 #include "platform/ui/x11/ui_state.h"
@@ -43,6 +44,9 @@ void Application::Run() {
   x11::UiState& ui = x11::State();
   while (ui.available && !ui.terminated && ui.mainForm != nullptr && ui.mainForm->Created()) {
     x11::WaitAndDispatch(-1);
+    // Asked to stop, or the display went away: the main form closes as on a user's request, so
+    // its own close sequence and the clean-up after the loop run as after any other end.
+    if (os::StopRequested() || ui.connection.lost) ui.mainForm->Close();
   }
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/os/posix/stop_requests.h"
 #include "platform/ui/x11/form_native.h"
 #include "platform/ui/x11/key_map.h"
 #include "platform/ui/x11/timer_native.h"
@@ -115,9 +116,12 @@ void Wait(int timeoutMs) {
   const int timerMs = MillisecondsUntil(NextTimerDeadline());
   int waitMs = timeoutMs;
   if (timerMs >= 0) waitMs = waitMs < 0 ? timerMs : std::min(waitMs, timerMs);
-  pollfd fds[2] = {{State().wakeRead, POLLIN, 0}, {-1, POLLIN, 0}};
-  if (Display* d = LiveDisplay()) fds[1].fd = ConnectionNumber(d);
-  poll(fds, 2, waitMs);
+  pollfd fds[3] = {{State().wakeRead, POLLIN, 0},
+                   {os::posix::StopRequestFd(), POLLIN, 0},
+                   {-1, POLLIN, 0}};
+  const Connection& c = State().connection;
+  if (c.display != nullptr && !c.lost) fds[2].fd = ConnectionNumber(c.display);
+  poll(fds, 3, waitMs);
 }
 
 }  // namespace
