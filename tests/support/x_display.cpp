@@ -88,6 +88,18 @@ bool ForeignWindow::CanGrabKeyboard() {
   return result == GrabSuccess;
 }
 
+bool ForeignWindow::GrabKeyboard() {
+  const int result =
+      XGrabKeyboard(display_, window_, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+  XSync(display_, False);
+  return result == GrabSuccess;
+}
+
+void ForeignWindow::UngrabKeyboard() {
+  XUngrabKeyboard(display_, CurrentTime);
+  XSync(display_, False);
+}
+
 void ForeignWindow::Destroy() {
   if (window_ == 0) return;
   XDestroyWindow(display_, window_);

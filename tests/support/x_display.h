@@ -34,6 +34,9 @@ class ForeignWindow {
   void TakeFocus();
   // True when this client could grab the keyboard (nobody else holds it); lets it go again.
   bool CanGrabKeyboard();
+  // Takes the keyboard and keeps it, as an open menu does; true when it got it.
+  bool GrabKeyboard();
+  void UngrabKeyboard();
   void Destroy();
 
  private:

@@ -4,7 +4,9 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "platform/ui/application.h"
@@ -153,6 +155,27 @@ TEST_F(InputTest, AFullScreenTopmostWindowGrabsTheKeyboardAndThePointer) {
   EXPECT_FALSE(intruder.CanGrabKeyboard());
   form.Hide();
   EXPECT_TRUE(intruder.CanGrabKeyboard());
+}
+
+// A menu of another client holds the keyboard when the show starts and lets go a moment later:
+// the show takes the keyboard then, so keys can end it.
+TEST_F(InputTest, AKeyboardHeldByAnotherClientIsTakenOnceItIsLetGo) {
+  ForeignWindow menu(0, 0, 40, 40);
+  ASSERT_TRUE(menu.GrabKeyboard());
+  // Only this thread uses the menu's connection until it is joined.
+  std::thread letGo([&menu] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    menu.UngrabKeyboard();
+  });
+  ui::Form form;
+  form.SetBorderless(true);
+  form.Maximize();
+  form.SetTopmost(true);
+  form.Show();
+  letGo.join();
+  EXPECT_FALSE(menu.CanGrabKeyboard());
+  form.Hide();
+  EXPECT_TRUE(menu.CanGrabKeyboard());
 }
 
 }  // namespace

@@ -19,6 +19,9 @@ constexpr long FormEvents =
     KeyPressMask | ButtonPressMask | PointerMotionMask | ExposureMask | StructureNotifyMask;
 // How long Show waits for the server to report the window mapped.
 constexpr auto MapWait = std::chrono::milliseconds(1000);
+// How long Show tries to take the keyboard and the pointer from another client.
+constexpr auto GrabWait = std::chrono::milliseconds(1000);
+constexpr int GrabRetryMs = 20;
 
 unsigned long BackgroundPixel(raster::Color color) {
   return x11::State().connection.packer.Pack(raster::RedOf(color), raster::GreenOf(color),
@@ -203,9 +206,21 @@ void FormNative::UpdateGrab() {
     return;
   }
   XSetInputFocus(d, window, RevertToParent, CurrentTime);
-  XGrabKeyboard(d, window, True, GrabModeAsync, GrabModeAsync, CurrentTime);
-  XGrabPointer(d, window, True, ButtonPressMask | PointerMotionMask, GrabModeAsync, GrabModeAsync,
-               None, None, CurrentTime);
+  // Another client (an open menu, the launcher that started us) may hold the keyboard or the
+  // pointer for a moment when the show starts: try again for a short while rather than run a
+  // show that keys cannot end.
+  const auto end = std::chrono::steady_clock::now() + GrabWait;
+  bool keyboard = false, pointer = false;
+  for (;;) {
+    keyboard = keyboard ||
+               XGrabKeyboard(d, window, True, GrabModeAsync, GrabModeAsync, CurrentTime) ==
+                   GrabSuccess;
+    pointer = pointer || XGrabPointer(d, window, True, ButtonPressMask | PointerMotionMask,
+                                      GrabModeAsync, GrabModeAsync, None, None,
+                                      CurrentTime) == GrabSuccess;
+    if ((keyboard && pointer) || std::chrono::steady_clock::now() >= end) break;
+    poll(nullptr, 0, GrabRetryMs);
+  }
   XSync(d, False);
   grabbed = true;
 }
