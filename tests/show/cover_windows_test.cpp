@@ -7,8 +7,10 @@
 #include "util/run_state.h"
 #include "support/x_display.h"
 
-// Runs on a display with two monitors (tests/integration/multi_monitor_test.sh makes one: a
-// 400x300 primary monitor and an 800x600 second one, both at the origin, as Xvfb places them).
+// Runs on a display with two monitors: a 400x300 primary monitor and an 800x600 second one, both
+// at the origin, as Xvfb places them (the private display of these tests, and the one
+// tests/integration/multi_monitor_test.sh makes). A display of the caller with one monitor
+// skips them.
 namespace {
 
 constexpr raster::Color Red = 0x0000FF, Green = 0x00FF00, Blue = 0xFF0000, White = 0xFFFFFF;
@@ -44,10 +46,13 @@ bool ShowsQuadrants(const raster::Bitmap24& picture) {
   return true;
 }
 
+DISPLAY_SUITE(CoverWindowsTest, DisplayLayout::TwoMonitors);
+
 class CoverWindowsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!DisplayAvailable() || ui::Monitors().size() < 2) GTEST_SKIP() << "needs two monitors";
+    ASSERT_TRUE(DisplayAvailable()) << "no display";
+    if (ui::Monitors().size() < 2) GTEST_SKIP() << "needs two monitors";
     saved_ = SaverSetting;
     HostWindow = 0;
   }

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 // Xlib's macros (None, Bool) clash with names inside gtest, so Xlib comes after it.
 #include <X11/Xlib.h>
 #include <X11/extensions/scrnsaver.h>
@@ -33,18 +31,20 @@ struct ExitCase {
   int KeyCode;
   bool Ends;
   bool Handled;
+  bool Hosted = false;  // inside a host window, where every exit is refused
 };
 
 class FullscreenFormTest : public ::testing::TestWithParam<ExitCase> {
  protected:
   void SetUp() override {
-    if (std::getenv("DISPLAY") == nullptr || !ui::Application::Instance().Available()) {
-      GTEST_SKIP() << "needs a display";
-    }
+    ASSERT_TRUE(DisplayAvailable()) << "no display";
     saved_ = SaverSetting;
     HostWindow = 0;
   }
-  void TearDown() override { SaverSetting = saved_; }
+  void TearDown() override {
+    SaverSetting = saved_;
+    HostWindow = 0;
+  }
 
   static void Apply(const ExitSettings& s) {
     SaverSetting.MouseMove = s.MouseMove;
@@ -57,6 +57,8 @@ class FullscreenFormTest : public ::testing::TestWithParam<ExitCase> {
   TSaverSetting saved_;
 };
 
+DISPLAY_SUITE(FullscreenFormTest);
+
 TEST_P(FullscreenFormTest, ExitConditions) {
   const ExitCase& c = GetParam();
   Apply(c.Settings);
@@ -64,6 +66,7 @@ TEST_P(FullscreenFormTest, ExitConditions) {
   form.Create();
   form.Show();
   ASSERT_TRUE(form.Visible());
+  if (c.Hosted) HostWindow = 1234;
   ui::Message message{c.Kind, c.KeyCode, 5, 5, form.Handle()};
   bool handled = false;
   form.ApplicationEvents1Message(message, handled);
@@ -97,29 +100,31 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"cursor shown: key ends", CursorShown, MessageKind::KeyDown, 'A', true, false},
         ExitCase{"no condition: key ends", Nothing, MessageKind::KeyDown, 'A', true, false},
         ExitCase{"keys off: key stays", KeysOff, MessageKind::KeyDown, 'A', false, false},
-        ExitCase{"keys off: click ends", KeysOff, MessageKind::RButtonDown, 0, true, true}));
+        ExitCase{"keys off: click ends", KeysOff, MessageKind::RButtonDown, 0, true, true},
+        ExitCase{"hosted: key stays", Defaults, MessageKind::KeyDown, 'A', false, false, true},
+        ExitCase{"hosted: click stays, handled", Defaults, MessageKind::LButtonDown, 0, false,
+                 true, true},
+        ExitCase{"hosted, esc only: escape stays", EscOnly, MessageKind::KeyDown, 27, false,
+                 false, true}));
 
 TEST_F(FullscreenFormTest, TwentyMovesAreToleratedTheTwentyFirstEnds) {
   SaverSetting.MouseMove = true;
   TFullscreenForm form;
   form.Create();
   form.Show();
-  for (int i = 0; i < MouseMoveAllowance; ++i) {
-    ui::Message move{MessageKind::MouseMove, 0, i, i, form.Handle()};
-    bool handled = false;
-    form.ApplicationEvents1Message(move, handled);
-  }
+  auto move = [&form](int times) {
+    for (int i = 0; i < times; ++i) {
+      ui::Message message{MessageKind::MouseMove, 0, i, i, form.Handle()};
+      bool handled = false;
+      form.ApplicationEvents1Message(message, handled);
+    }
+  };
+  move(20);
   EXPECT_TRUE(form.Visible());
   form.MouseTimerTimer();  // a new period: the allowance starts again
-  for (int i = 0; i < MouseMoveAllowance; ++i) {
-    ui::Message move{MessageKind::MouseMove, 0, i, i, form.Handle()};
-    bool handled = false;
-    form.ApplicationEvents1Message(move, handled);
-  }
+  move(20);
   EXPECT_TRUE(form.Visible());
-  ui::Message move{MessageKind::MouseMove, 0, 1, 1, form.Handle()};
-  bool handled = false;
-  form.ApplicationEvents1Message(move, handled);
+  move(1);
   EXPECT_FALSE(form.Visible());
 }
 
@@ -167,19 +172,6 @@ TEST_F(FullscreenFormTest, RefusedExitLeavesTheCursorCountAlone) {
     HostWindow = 0;
     form.Close();
   }
-}
-
-TEST_F(FullscreenFormTest, InsideAHostWindowInputNeverEndsTheShow) {
-  HostWindow = 1234;
-  TFullscreenForm form;
-  form.Create();
-  form.Show();
-  ui::Message key{MessageKind::KeyDown, 'A', 0, 0, form.Handle()};
-  bool handled = false;
-  form.ApplicationEvents1Message(key, handled);
-  EXPECT_TRUE(form.Visible());
-  HostWindow = 0;
-  form.Close();
 }
 
 // The X server's own screen saver, seen and set from a connection of its own, as the desktop's

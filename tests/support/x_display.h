@@ -10,6 +10,15 @@
 // True when a display can be reached (DISPLAY set and the application connected).
 bool DisplayAvailable();
 
+enum class DisplayLayout { OneMonitor, TwoMonitors };
+// Marks a test suite as needing a display. A test process that runs one of its tests without
+// DISPLAY starts a private X server first (with two monitors side by side when all its display
+// tests ask for them, as a test run by ctest alone does), so these suites run under plain
+// ctest; their tests fail, never skip, when no display is there.
+bool NeedsDisplay(const char* suite, DisplayLayout layout = DisplayLayout::OneMonitor);
+#define DISPLAY_SUITE(suite, ...) \
+  [[maybe_unused]] const bool suite##NeedsDisplay = NeedsDisplay(#suite, ##__VA_ARGS__)
+
 // Serves the application's loop until done() holds or timeoutMs passed; returns done().
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 2000);
 

@@ -70,10 +70,10 @@ bool ScreenShows(ui::WindowHandle window, const std::vector<raster::Color>& expe
 
 class FormTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (!DisplayAvailable()) GTEST_SKIP() << "needs a display";
-  }
+  void SetUp() override { ASSERT_TRUE(DisplayAvailable()) << "no display"; }
 };
+DISPLAY_SUITE(FormTest);
+DISPLAY_SUITE(ApplicationOnDisplayDeathTest);
 
 TEST_F(FormTest, TheScreenShowsWhatOnPaintDrewIntoTheSurface) {
   TwoColorForm form;
@@ -219,8 +219,8 @@ TEST_F(FormTest, DestroyingTheMainFormForgetsIt) {
   EXPECT_EQ(app.MainForm(), nullptr);
 }
 
-TEST(ApplicationDeathTest, TerminateFromAnotherThreadEndsRun) {
-  if (!DisplayAvailable()) GTEST_SKIP() << "needs a display";
+TEST(ApplicationOnDisplayDeathTest, TerminateFromAnotherThreadEndsRun) {
+  ASSERT_TRUE(DisplayAvailable()) << "no display";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {

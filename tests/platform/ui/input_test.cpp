@@ -22,7 +22,7 @@ using ui::MessageKind;
 class InputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!DisplayAvailable()) GTEST_SKIP() << "needs a display";
+    ASSERT_TRUE(DisplayAvailable()) << "no display";
     ui::Application::Instance().SetMessageHook(
         [this](Message& message, bool&) { seen_.push_back(message); });
     sender_ = XOpenDisplay(nullptr);
@@ -76,6 +76,8 @@ class InputTest : public ::testing::Test {
   Display* sender_ = nullptr;
 };
 
+DISPLAY_SUITE(InputTest);
+
 TEST_F(InputTest, KeysReachTheHookAsVirtualKeys) {
   ui::Form form;
   form.SetBounds({0, 0, 30, 30});
@@ -127,7 +129,7 @@ TEST_F(InputTest, ButtonsAndMovesReachTheHookWithTheirPosition) {
 // pointer, so keys and clicks reach it even when another window takes the focus and sits
 // under the pointer, and with no window manager to help.
 TEST_F(InputTest, AFullScreenTopmostWindowGrabsTheKeyboardAndThePointer) {
-  if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs xdotool";
+  ASSERT_EQ(std::system("command -v xdotool >/dev/null 2>&1"), 0) << "xdotool is missing";
   ui::Form form;
   form.SetBorderless(true);
   form.Maximize();

@@ -23,9 +23,10 @@ TEST(Screen, CursorCountStepsLikeTheSystemCount) {
 class ScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!DisplayAvailable()) GTEST_SKIP() << "needs a display";
+    ASSERT_TRUE(DisplayAvailable()) << "no display";
   }
 };
+DISPLAY_SUITE(ScreenTest);
 
 TEST_F(ScreenTest, ThePrimaryMonitorIsTheScreen) {
   Display* d = XOpenDisplay(nullptr);
