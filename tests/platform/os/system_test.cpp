@@ -1,7 +1,6 @@
 #include "platform/os/system.h"
 
 #include <gtest/gtest.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,13 +68,24 @@ TEST(SystemTest, PreparePrivateFolderCreatesAndChecks) {
   ASSERT_TRUE(os::WriteFileBytes(file, "x"));
   EXPECT_FALSE(os::PreparePrivateFolder(file));
 
-  const passwd* nobody = ::getpwnam("nobody");
-  if (::geteuid() == 0 && nobody != nullptr) {
-    std::string foreign = env.Path("foreign");
+}
+
+// A folder of another user is refused even when nobody else may write to it. Root hands a
+// fresh folder to another user id (no account needed); anyone else finds one in "/", which
+// belongs to root.
+TEST(SystemTest, PreparePrivateFolderRefusesAFolderOfAnotherOwner) {
+  TempEnv env;
+  std::string foreign = "/";
+  if (::geteuid() == 0) {
+    foreign = env.Path("foreign");
     ASSERT_EQ(::mkdir(foreign.c_str(), 0700), 0);
-    ASSERT_EQ(::chown(foreign.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
-    EXPECT_FALSE(os::PreparePrivateFolder(foreign));
+    ASSERT_EQ(::chown(foreign.c_str(), 65534, 65534), 0);
   }
+  struct stat info;
+  ASSERT_EQ(::lstat(foreign.c_str(), &info), 0);
+  ASSERT_NE(info.st_uid, ::geteuid());
+  ASSERT_EQ(info.st_mode & 0022, 0u) << "only its owner may write to it";
+  EXPECT_FALSE(os::PreparePrivateFolder(foreign));
 }
 
 TEST(SystemTest, UniquePrivateFoldersAreFreshAndPrivate) {
