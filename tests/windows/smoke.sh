@@ -102,8 +102,19 @@ stop_saver_by_key() {  # stop_saver_by_key WINDOW KEY
   [ $code -eq 0 ]
 }
 
+# True when the window now holds the keyboard focus, so a key sent next reaches it.
+focus_on() {  # focus_on WINDOW
+  [ -n "$1" ] || return 1
+  timeout 5 xdotool windowfocus --sync "$1" 2>/dev/null || return 1
+  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$(($1))" ]
+}
+
+# True when the saver ignored the key: it had the focus, so the key reached it, and it runs on.
 still_running_after_key() {  # still_running_after_key WINDOW KEY
-  xdotool windowfocus "$1" 2>/dev/null
+  if ! focus_on "$1"; then
+    echo "  the key cannot reach window '$1': it does not take the focus"
+    return 1
+  fi
   sleep 0.5
   xdotool key "$2"
   sleep 3
