@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <functional>
 
 #include "media/saver_paths.h"
 #include "music/player_choice.h"
+#include "platform/os/files.h"
 #include "support/temp_env.h"
 
 namespace {
@@ -149,13 +152,15 @@ TEST(StyleListTest, ANumberCountsOnlyWhenACommaFollowsIt) {
 
 TEST_F(SaverSettingTest, UseEffectsComesFromTheSetSectionWithTheBuildersDefault) {
   Read("");
-  std::size_t sum = 0;
-  for (std::size_t style = 0; style < SaverSetting.useeffects.size(); ++style) {
-    if (SaverSetting.useeffects[style]) sum += style;
+  // The builder's 105 styles, as ranges of style numbers.
+  const std::pair<int, int> ranges[] = {{5, 8},   {11, 12}, {14, 17},   {22, 25},  {28, 29}, {31, 34},
+                                        {43, 46}, {53, 55}, {57, 118}, {123, 135}, {142, 144}};
+  StyleSet builders;
+  for (const auto& [first, last] : ranges) {
+    for (int style = first; style <= last; ++style) builders.set(style);
   }
-  // 105 styles whose numbers add up to 8263: the builder's list.
-  EXPECT_EQ(SaverSetting.useeffects.count(), 105u);
-  EXPECT_EQ(sum, 8263u);
+  EXPECT_EQ(builders.count(), 105u);
+  EXPECT_EQ(SaverSetting.useeffects, builders);
 
   Read("[SET]\nUseEffects=5,6,");
   EXPECT_EQ(SaverSetting.useeffects, ParseStyleList("5,6,"));
@@ -304,13 +309,126 @@ TEST_F(SaverSettingTest, WrittenValuesReadBackTheSame) {
   EXPECT_TRUE(SaverSetting == written);
 }
 
-TEST_F(SaverSettingTest, AFailedSaveIsSilentAndKeepsTheModel) {
+// Every key the settings dialog writes, each with a value other than its default, in the order
+// WriteSettings writes them: read into the model and written into an empty document, it comes
+// back unchanged only when each key is read from, and written to, its own section and name.
+TEST_F(SaverSettingTest, EveryKeyTheDialogWritesRoundTripsWithAValueOfItsOwn) {
+  const std::string document = Lines({
+      "[Set]",
+      "ImageSize=2",
+      "ImageSequence=2",
+      "FlashSequence=1",
+      "VideoSequence=2",
+      "WebSequence=1",
+      "AllowReverseTransition=1",
+      "ClearOldImage=1",
+      "PlayMusic=0",
+      "RandomMusic=1",
+      "LoopMusic=0",
+      "ImageInterval=-7",
+      "BackgroundColor=16744512",
+      "EffectSpeed2=5",
+      "PicturePath=D:\\pictures\\",
+      "MusicPath=D:\\music\\",
+      "MouseMove=1",
+      "MousePress=0",
+      "KeyboardPress=0",
+      "ShowCursor=1",
+      "OnlyEscKeyExit=1",
+      "FlashMute=1",
+      "FlashSize=2",
+      "FlashQuality=3",
+      "FlashColor=255",
+      "FlashStopTime=11",
+      "FlashDownloadTime=21",
+      "VideoMute=1",
+      "VideoSize=1",
+      "VideoDownloadTime=22",
+      "VideoShowStatus=0",
+      "VideoPreview=1",
+      "FlashPreview=0",
+      "WebImage=0",
+      "WebSound=0",
+      "WebVideo=0",
+      "WebScript=0",
+      "WebActiveX=0",
+      "WebOffline=1",
+      "WebHideScrollBar=0",
+      "WebFlatBorder=0",
+      "WebStopPopup=0",
+      "WebInterval=12",
+      "WebMaxInterval=23",
+      "WebShowStatus=0",
+      "WebLastPage=1",
+      "RandomPosition=1",
+      "ScrName=Sea Show",
+      "BuildName=Ann's build",
+      "BuildAuthor=Ann",
+      "BuildWebsite=http://example.org/",
+      "BuildEmail=ann@example.org",
+      "IconFile=sea.ico",
+      "ImageEncrypt=1",
+      "HideVandriText=1",
+      "Build_NotCreateIcons=1",
+      "Build_DisableSetupPrompt=1",
+      "Build_AddPassword=1",
+      "NoUserSetting=1",
+      "InstallPassword=secret",
+      "Build_ReadmeText=read me",
+      "Back_Mode_UseColor=0",
+      "Back_Image_UseTiled=0",
+      "Back_Image_Filename=sand.jpg",
+      "Back_Image_Path=D:\\backgrounds\\",
+      "MediaPlayerMp3=1",
+      "TransparentMode=1",
+      "TransparentModeColor=65280",
+      "ShowSplash=1",
+      "SplashImage=splash.jpg",
+      "ImageSameMonitor=0",
+      "FlashSameMonitor=0",
+      "VideoSameMonitor=0",
+      "WebSameMonitor=0",
+      "",
+      "[Caption]",
+      "ForceHide=1",
+      "Position=3",
+      "X=11",
+      "Y=12",
+      "FontName=Arial",
+      "FontSize=14",
+      "FontColor=255",
+      "FontBold=1",
+      "FontItalic=1",
+      "FontUnderline=1",
+      "FontStrikeout=1",
+      "",
+  });
   TempEnv env;
-  SettingsIni = std::make_unique<TIniFile>(env.Path("missing/Sunset.002"));
-  SaverSetting.ImageInterval = 12;
+  Read(document);
+  SettingsIni = std::make_unique<TIniFile>(env.Path("Sunset.002"));
   WriteSettings();
+  EXPECT_EQ(SettingsIni->Text(), document);
+}
+
+// A settings file its owner made read-only cannot be saved: the file keeps its bytes, nothing
+// is said, and the model keeps the new values for the rest of the run.
+TEST_F(SaverSettingTest, AFailedSaveIsSilentLeavesTheFileAndKeepsTheModel) {
+  TempEnv env;
+  const std::string path = env.Path("Sunset.002");
+  const std::string before = Lines({"[Set]", "ImageInterval=4"});
+  ASSERT_TRUE(os::WriteFileBytes(path, before));
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  SettingsIni = std::make_unique<TIniFile>(path);
+  SaverSetting.ImageInterval = 12;
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  EXPECT_NO_THROW(WriteSettings());
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  std::string after;
+  ASSERT_TRUE(os::ReadFileBytes(path, after));
+  EXPECT_EQ(after, before);
   EXPECT_EQ(SaverSetting.ImageInterval, 12);
-  EXPECT_EQ(SettingsIni->ReadInteger("Set", "ImageInterval", 0), 12);
 }
 
 }  // namespace
