@@ -140,8 +140,10 @@ bool WriteGroup(os::RegistryKey& key, std::span<const Preference> values,
 
 }  // namespace
 
-std::string UserPreferencesKey() {
-  return "\\Software\\Vandrisoft\\" + ExtractFileName(os::ProgramPath());
+std::string UserPreferencesKey() { return UserPreferencesKey(os::ProgramPath()); }
+
+std::string UserPreferencesKey(const std::string& saverPath) {
+  return "\\Software\\Vandrisoft\\" + ExtractFileName(saverPath);
 }
 
 void ReadUserPreferences() {

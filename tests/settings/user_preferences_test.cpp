@@ -4,7 +4,6 @@
 
 #include "platform/os/files.h"
 #include "platform/os/registry.h"
-#include "platform/os/system.h"
 #include "settings/saver_setting.h"
 #include "util/run_state.h"
 #include "support/temp_env.h"
@@ -29,9 +28,16 @@ class UserPreferencesTest : public ::testing::Test {
 };
 
 TEST_F(UserPreferencesTest, TheKeyIsNamedAfterTheSaverFileWithItsExtension) {
-  const std::string path = os::ProgramPath();
-  const std::string fileName = path.substr(path.find_last_of('/') + 1);
-  EXPECT_EQ(UserPreferencesKey(), "\\Software\\Vandrisoft\\" + fileName);
+  const struct {
+    const char* path;
+    const char* key;
+  } cases[] = {
+      {"/home/ann/savers/Sunset.scr", "\\Software\\Vandrisoft\\Sunset.scr"},
+      {"/home/ann/savers/Sunset.SCR", "\\Software\\Vandrisoft\\Sunset.SCR"},
+      {"/opt/my.savers/Beach.Trip.EXE", "\\Software\\Vandrisoft\\Beach.Trip.EXE"},
+      {"/home/ann/SUNSET~1.SCR", "\\Software\\Vandrisoft\\SUNSET~1.SCR"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(UserPreferencesKey(c.path), c.key) << c.path;
 }
 
 TEST_F(UserPreferencesTest, WhatTheDialogWritesIsReadBack) {
