@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <cstdlib>
 #include <filesystem>
 
 #include "package/file_fixture.h"
@@ -213,11 +216,38 @@ TEST_F(ZipReaderTest, UnreadableArchivesUnpackNothing) {
     EXPECT_EQ(Unpack(c.bytes), 0);
     EXPECT_TRUE(TreeOf(dest).empty());
     std::vector<TArchiveReader::Member> members;
-    if (reader.List(env.Path("in.zip"), members)) {
-      EXPECT_TRUE(members.empty());
-    }
+    EXPECT_FALSE(reader.List(env.Path("in.zip"), members));
   }
   EXPECT_EQ(reader.Unpack(env.Path("missing.zip"), dest), 0);
+}
+
+// The end record is looked for from the end of the file backwards: a stored member that is a
+// whole ZIP of its own carries an end record earlier in the file, which must not be taken.
+TEST_F(ZipReaderTest, TheEndRecordIsTheLastOneInTheFile) {
+  const std::string inner = BuildZip({{.Name = "inside.txt", .Data = "inner member"}});
+  const std::string archive =
+      BuildZip({{.Name = "inner.zip", .Data = inner, .Method = 0}, {.Name = "after.txt", .Data = "a"}});
+  EXPECT_EQ(Unpack(archive), 2);
+  EXPECT_EQ((TreeOf(dest)), (std::set<std::string>{"inner.zip", "after.txt"}));
+  EXPECT_TRUE(ReadAll(dest + "inner.zip") == inner);
+}
+
+// A member that inflates far past its declared size is cut off at that size, never written
+// whole and dropped afterwards: under a file-size limit far below its real size, writing past
+// the declared size would end the process.
+TEST_F(ZipReaderTest, AMemberInflatingPastItsDeclaredSizeIsNeverWrittenPastIt) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  WriteAll(env.Path("in.zip"), BuildZip({{.Name = "bomb.bin", .Data = std::string(16 << 20, '\0'),
+                                          .Size = 1000},
+                                         {.Name = "ok.txt", .Data = "ok"}}));
+  auto unpackUnderLimit = [this] {
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max = 256 * 1024;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const int unpacked = reader.Unpack(env.Path("in.zip"), dest);
+    std::_Exit(unpacked == 1 && !std::filesystem::exists(dest + "bomb.bin") ? 0 : 1);
+  };
+  EXPECT_EXIT(unpackUnderLimit(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ZipReaderTest, CreatesAMissingDestinationFolder) {
