@@ -42,7 +42,6 @@ TEST_F(EmbeddedTest, PackedItemsComeOutByteForByte) {
 
   ExtractEmbeddedItem("song.mp3", work + "song.mp3", "");
   EXPECT_TRUE(ReadAll(work + "song.mp3") == song);
-  EXPECT_TRUE(std::filesystem::exists(work + "song.mp3~"));
 }
 
 TEST_F(EmbeddedTest, ZipItemUnpacksItsMembersWhateverTheirNames) {

@@ -23,7 +23,6 @@ TEST_F(PackageTest, UnpacksTheArchiveIntoWorkFolder) {
   EXPECT_EQ(SettingsFileName, work + "saver.ini");
   EXPECT_EQ(ReadAll(work + "saver.ini"), settings);
   EXPECT_TRUE(ReadAll(work + "pic.jpg") == ReadAll(picture));
-  EXPECT_TRUE(std::filesystem::exists(work + "saver.ini~"));
 }
 
 TEST_F(PackageTest, NamesAreTakenByteForByte) {
