@@ -94,17 +94,27 @@ TEST_F(InfoToolTest, ExtractReplacesOnlyWhenForced) {
 
 TEST_F(InfoToolTest, SurvivesGarbage) {
   std::string zip = BuildZip({{.Name = "x.ini", .Data = "[zippos]\nk_1=-4\nk_2=99999999\n"}});
-  const std::string files[] = {
-      "",
-      FillerBytes(3000),
-      FillerBytes(3000) + PackageMarker() + FillerBytes(3000),
-      FillerBytes(30) + PackageMarker() + "x.ini**" + zip.substr(0, zip.size() / 2),
-      FillerBytes(30) + PackageMarker() + "x.ini**" + zip,  // its item lies outside the file
+  const struct {
+    std::string bytes;
+    std::vector<const char*> says;
+  } files[] = {
+      {"", {"package: none"}},
+      {FillerBytes(3000), {"package: none"}},
+      {FillerBytes(3000) + PackageMarker() + FillerBytes(3000),
+       {"package: present", "settings document: none"}},
+      {FillerBytes(30) + PackageMarker() + "x.ini**" + zip.substr(0, zip.size() / 2),
+       {"header name: \"x.ini\"", "x.ini (missing from the archive)",
+        "(not a readable ZIP archive)"}},
+      {FillerBytes(30) + PackageMarker() + "x.ini**" + zip,
+       {"  k  -4..99999999 (100000003 bytes), zip, outside the file: not extracted"}},
   };
-  for (const std::string& bytes : files) {
-    EXPECT_EQ(RunTool("vandri-info", {Write("junk.scr", bytes)}), 0) << ToolLog();
+  for (const auto& file : files) {
+    EXPECT_EQ(RunTool("vandri-info", {Write("junk.scr", file.bytes)}), 0) << ToolLog();
+    const std::string report = ToolLog();
+    for (const char* line : file.says) {
+      EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
+    }
   }
-  EXPECT_NE(ToolLog().find("outside the file"), std::string::npos) << ToolLog();
 
   // Offsets at both ends of the 32-bit range: the length must not wrap around.
   std::string extremes =
