@@ -180,7 +180,7 @@ class ServerSaver {
  public:
   explicit ServerSaver(int timeoutSeconds) : display_(XOpenDisplay(nullptr)) {
     XGetScreenSaver(display_, &timeout_, &interval_, &blanking_, &exposures_);
-    XSetScreenSaver(display_, timeoutSeconds, 0, DontPreferBlanking, AllowExposures);
+    XSetScreenSaver(display_, timeoutSeconds, 0, PreferBlanking, AllowExposures);
     XResetScreenSaver(display_);
     XSync(display_, False);
   }
