@@ -11,10 +11,12 @@
 
 namespace {
 
+DISPLAY_SUITE(DispatchTest);
+
 // A password request whose handle is 0 or no number has nothing to serve: it ends at once,
 // without making any window (or timer) and without a message loop.
 TEST(DispatchTest, PasswordRequestWithoutAHandleEndsWithNoWindow) {
-  if (!DisplayAvailable()) GTEST_SKIP() << "needs a display";
+  ASSERT_TRUE(DisplayAvailable()) << "no display";
   for (const char* handle : {"0", "abc"}) {
     SCOPED_TRACE(handle);
     DirectRun = false;

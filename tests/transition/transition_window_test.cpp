@@ -11,6 +11,8 @@
 
 namespace {
 
+DISPLAY_SUITE(TransitionWindow);
+
 constexpr raster::Color Red = 0x0000FF;
 constexpr raster::Color Blue = 0xFF0000;
 constexpr int Width = 161;
@@ -38,7 +40,7 @@ bool WindowShows(ui::WindowHandle window, const std::vector<raster::Color>& expe
 // composed on the window thread while the thread runs, and what the window shows after each
 // frame is that frame.
 TEST(TransitionWindow, RunsAStyleFrameByFrameOnTheTimingThread) {
-  if (!DisplayAvailable()) GTEST_SKIP() << "needs a display";
+  ASSERT_TRUE(DisplayAvailable()) << "no display";
   for (int style : {1, 23, 57}) {
     SCOPED_TRACE(testing::Message() << "style " << style);
     ui::Form form;
