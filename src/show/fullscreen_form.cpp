@@ -5,6 +5,7 @@
 #include "platform/ui/screen.h"
 #include "settings/saver_setting.h"
 #include "show/multi_screen_form.h"
+#include "show/run_vandriscreen.h"
 #include "util/random.h"
 #include "util/run_state.h"
 #include "util/windows.h"
@@ -82,7 +83,16 @@ void TFullscreenForm::FormShow() {
     SetBounds({0, 0, TotalMonitorWidth(), monitors.front().Height()});
   }
   ::SetTopmost(Handle(), true);
+  if (showDriver_) {
+    TryStep([this] {
+      if (showDriver_->Display) showDriver_->Display->Execute();
+    });
+  } else {
+    // The show starts with the driver's first tick, 100 ms from now.
+    showDriver_ = std::make_unique<TRunVandriscreen>(*this, vandriscreen_, false, 1, false, false);
+  }
   Invalidate();
+  Update();
 }
 
 bool TFullscreenForm::NoExitConditionSet() {
@@ -142,10 +152,18 @@ void TFullscreenForm::TryExit() {
   MouseMoveCount = MouseMoveAllowance;
 }
 
+// No further picture starts, and a running transition ends at its current frame.
+void TFullscreenForm::StopShow() {
+  if (!showDriver_) return;
+  showDriver_->IntervalTimer.SetEnabled(false);
+  if (showDriver_->Display) showDriver_->Display->Stop();
+}
+
 void TFullscreenForm::FormClose() {
   const bool cursorHidden = !SaverSetting.ShowCursor;
   TryStep([cursorHidden] { SetScreenSaverRunning(true, cursorHidden); }) &&
-      TryStep([this] { Hide(); }) && TryStep([] { FreeCoverWindows(); });
+      TryStep([this] { Hide(); }) && TryStep([this] { StopShow(); }) &&
+      TryStep([] { FreeCoverWindows(); }) && TryStep([this] { showDriver_.reset(); });
   TheShowWindow = nullptr;
   MouseTimer.SetEnabled(false);
 }

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/ui/form.h"
 #include "platform/ui/message.h"
 #include "platform/ui/timer.h"
+
+class TRunVandriscreen;
+class TVandriscreen;
 
 // Remaining mouse-move messages tolerated before a move counts as an exit request.
 extern int MouseMoveCount;
@@ -20,6 +25,8 @@ class TFullscreenForm : public ui::Form {
   void TryExit();
   static bool NoExitConditionSet();
   static int TotalMonitorWidth();
+  // The show driver, from the first showing until the window closes.
+  TRunVandriscreen* ShowDriver() const { return showDriver_.get(); }
 
  protected:
   void OnCreate() override { FormCreate(); }
@@ -30,8 +37,12 @@ class TFullscreenForm : public ui::Form {
   void FormCreate();
   void FormShow();
   void FormClose();
+  void StopShow();
 
   ui::Timer MouseTimer;
+  // The show's transition component belongs to the window; the driver goes before it.
+  std::unique_ptr<TVandriscreen> vandriscreen_;
+  std::unique_ptr<TRunVandriscreen> showDriver_;
 };
 
 // Start: tells the system a saver runs and, with cursor, hides it one step. Stop, or any call

@@ -10,6 +10,7 @@
 #include "platform/raster/bitmap24.h"
 #include "platform/ui/graphic_control.h"
 #include "transition/picture.h"
+#include "transition/picture_preparation.h"
 
 namespace ui {
 class Form;
@@ -30,7 +31,8 @@ enum class TThreadPriority { Idle, Lowest, Lower, Normal, Higher, Highest, TimeC
 // A windowless picture control that shows one picture and animates the change to the next one
 // frame by frame: the frames are timed on a timing thread (or in a message-pumping loop) and
 // composed and painted on the window thread.
-class TCustomVandriscreen : public ui::GraphicControl {
+// The picture preparation state is the control's own: the driver sets it, LoadPictureFile uses it.
+class TCustomVandriscreen : public ui::GraphicControl, public TPicturePreparation {
  public:
   explicit TCustomVandriscreen(ui::Form* parent = nullptr);
   ~TCustomVandriscreen() override;

@@ -1,0 +1,249 @@
+#include "show/run_vandriscreen.h"
+
+#include <algorithm>
+
+#include "media/media_list.h"
+#include "music/player_choice.h"
+#include "package/package.h"
+#include "platform/os/files.h"
+#include "settings/saver_setting.h"
+#include "transition/load_picture_file.h"
+#include "transition/picture_container.h"
+#include "transition/picture_loading.h"
+#include "util/random.h"
+#include "util/strings.h"
+
+namespace {
+
+constexpr unsigned FirstTickMs = 100;
+constexpr int EffectCount = 172;
+constexpr int MaxRedraws = 300;
+
+// Seconds to the timer's milliseconds; a period of 0 or below leaves the timer without one.
+unsigned IntervalMs(int seconds) {
+  return seconds > 0 ? static_cast<unsigned>(std::min(seconds, 0x7FFFFFFF / 1000)) * 1000 : 0;
+}
+
+bool HasKey(const char* section, const std::string& key) {
+  return SettingsIni && SettingsIni->ValueExists(section, key);
+}
+
+}  // namespace
+
+EffectTiming EffectTimingOf(int effectSpeed) {
+  switch (effectSpeed) {
+    case 1:
+      return {10, 1};
+    case 2:
+      return {6, 20};
+    case 4:
+      return {2, 30};
+    case 5:
+      return {1, 30};
+    default:
+      return {4, 30};
+  }
+}
+
+TRunVandriscreen::TRunVandriscreen(ui::Form& owner, std::unique_ptr<TVandriscreen>& displaySlot,
+                                   bool globalEffectsOnly, int demoEffect, bool demoMode,
+                                   bool isPreview) {
+  try {
+    displaySlot = std::make_unique<TVandriscreen>(&owner);
+    Display = displaySlot.get();
+    Display->SetColor(0);
+    Display->SetAlign(ui::ControlAlign::Client);
+    Display->SetAutoSize(false);
+    Display->SetBgMode(bmNone);
+    Display->SetCenter(true);
+    Display->SetStretch(false);
+    Display->SetStretchFine(false);
+    IsPreview = isPreview;
+    ApplySettings();
+    DemoMode = demoMode;
+    GlobalEffectsOnly = globalEffectsOnly;
+    if (IsPreview) Display->PreviewMode = true;
+    Display->OnComplete = [this](TCustomVandriscreen&) { TransitionComplete(); };
+    CurrentFile.clear();
+    CurrentIndex = -1;
+    DemoEffect = demoEffect;
+  } catch (...) {
+    // The driver then lacks what was not yet made.
+  }
+  IntervalTimer.OnTimer = [this] { TimerTick(); };
+  IntervalTimer.SetInterval(FirstTickMs);
+  IntervalTimer.SetEnabled(true);
+  FirstTick = true;
+}
+
+TRunVandriscreen::~TRunVandriscreen() {
+  IntervalTimer.SetEnabled(false);
+  // The component stays with the window, but must not call back into a driver that is gone.
+  if (Display) Display->OnComplete = nullptr;
+}
+
+void TRunVandriscreen::ApplySettings() {
+  const TSaverSetting& s = SaverSetting;
+  UseMciForMp3 = s.MediaPlayerMp3;
+  Display->SizeMode = s.ImageSize;
+  Display->SetColor(s.BackgroundColor);
+  const EffectTiming timing = EffectTimingOf(s.EffectSpeed2);
+  Display->SetStep(static_cast<std::uint16_t>(timing.Step));
+  Display->SetDelay(static_cast<std::uint16_t>(timing.Delay));
+
+  Display->CaptionPosition = s.Position <= 5 ? s.Position : 0;
+  Display->CaptionX = s.X;
+  Display->CaptionY = s.Y;
+  Display->CaptionFont.Name = s.FontName;
+  Display->CaptionFont.Size = s.FontSize;
+  Display->CaptionFont.Color = s.FontColor;
+  Display->CaptionFont.Bold = s.FontBold;
+  Display->CaptionFont.Italic = s.FontItalic;
+  Display->CaptionFont.Underline = s.FontUnderline;
+  Display->CaptionFont.StrikeOut = s.FontStrikeout;
+
+  Display->BackImageMode = 0;
+  if (!IsPreview && !s.Back_Mode_UseColor && ResolveMediaItem(SaverSetting.Back_Image_Filename) &&
+      os::FileExists(SaverSetting.Back_Image_Filename)) {
+    try {
+      PictureContainer backImage;
+      LoadGraphicFile(Display->Color(), backImage, SaverSetting.Back_Image_Filename);
+      if (backImage.HasGraphic()) {
+        Display->BackImage = backImage.Graphic();
+        Display->BackImageMode = s.Back_Image_UseTiled ? 1 : 2;
+      }
+    } catch (...) {
+      Display->BackImageMode = 0;
+    }
+  }
+
+  Display->SetTransparentMode(s.TransparentMode);
+  Display->SetTransparentColor(s.TransparentModeColor);
+}
+
+void TRunVandriscreen::TimerTick() {
+  IntervalTimer.SetEnabled(false);
+  if (!Display) return;
+  IntervalTimer.SetInterval(IntervalMs(SaverSetting.ImageInterval));
+  SelectNextPicture();
+  StartNextTransition();
+}
+
+bool TRunVandriscreen::SplashPending() {
+  return FirstTick && SaverSetting.ShowSplash && ResolveMediaItem(SaverSetting.SplashImage) &&
+         os::FileExists(SaverSetting.SplashImage);
+}
+
+void TRunVandriscreen::SelectNextPicture() {
+  try {
+    const TStringList& list = SaverSetting.PictureList;
+    if (DemoMode) {
+      std::string candidate =
+          SameText(ExtractFileName(CurrentFile), "t1.jpg") ? "t2.jpg" : "t1.jpg";
+      if (ResolveMediaItem(candidate)) CurrentFile = candidate;
+    } else if (SplashPending()) {
+      LoadPictureFile(*Display, SaverSetting.SplashImage);
+    } else if (!list.empty()) {
+      const int count = static_cast<int>(list.size());
+      int index;
+      if (SaverSetting.ImageSequence == 1) {
+        index = Random(count);
+        for (int redraw = 0; redraw < MaxRedraws && index == CurrentIndex && count >= 2; ++redraw) {
+          index = Random(count);
+        }
+      } else {
+        index = CurrentIndex + 1 < count ? CurrentIndex + 1 : 0;
+      }
+      CurrentIndex = index;
+      CurrentFile = list[static_cast<std::size_t>(index)];
+    }
+    if (ResolveMediaItem(CurrentFile)) {
+      SetCaption();
+      if (SaverSetting.ImageEncrypt && !PackagePresent) {
+        ShowScrambledFile(CurrentFile);
+      } else {
+        LoadPictureFile(*Display, CurrentFile);
+      }
+    }
+  } catch (...) {
+    // The previous picture stays.
+  }
+}
+
+void TRunVandriscreen::SetCaption() {
+  Display->CaptionText.clear();
+  const TSaverSetting& s = SaverSetting;
+  if (s.ForceHide || Display->CaptionPosition == 0 || IsPreview) return;
+  const std::string name = ExtractFileName(CurrentFile);
+  Display->CaptionText = HasKey("captions", name) ? SettingsIni->ReadString("captions", name, "")
+                                                  : FileBaseName(CurrentFile);
+  if (!Display->CaptionText.empty()) RepaintDisplay();
+}
+
+std::string TRunVandriscreen::EffectKey() const {
+  return RemoveChars(ExtractFileName(CurrentFile), "[]");
+}
+
+int TRunVandriscreen::ChooseEffect() const {
+  if (DemoMode) return DemoEffect;
+  StyleSet allowed = SaverSetting.useeffects;
+  const std::string key = EffectKey();
+  if (!GlobalEffectsOnly && HasKey("effects", key)) {
+    allowed = ParseStyleList(SettingsIni->ReadString("effects", key, ""));
+  }
+  bool any = false;
+  for (int style = 1; style <= EffectCount && !any; ++style) any = allowed[style];
+  if (!any) return 0;
+  int effect;
+  do {
+    effect = Random(EffectCount) + 1;
+  } while (!allowed[effect]);
+  return effect;
+}
+
+void TRunVandriscreen::StartNextTransition() {
+  if (!DemoMode && SaverSetting.PictureList.empty()) return;
+  try {
+    if (Display->Busy()) Display->Stop();
+    if (SplashPending()) {
+      Display->Clear();
+      RepaintDisplay();
+      Display->SetStyle(0);
+      Display->SetReverse(false);
+    } else {
+      const int effect = ChooseEffect();
+      const std::string key = EffectKey();
+      if (HasKey("intervals", key)) {
+        IntervalTimer.SetInterval(
+            IntervalMs(SettingsIni->ReadInteger("intervals", key, SaverSetting.ImageInterval)));
+      }
+      Display->RandomPosition = SaverSetting.RandomPosition;
+      Display->SetStyle(static_cast<TShowStyle>(effect));
+      if (SaverSetting.ClearOldImage) {
+        Display->Clear();
+        RepaintDisplay();
+      }
+    }
+    Display->Execute();
+  } catch (...) {
+    // The show goes on with the next tick that comes.
+  }
+  FirstTick = false;
+}
+
+void TRunVandriscreen::TransitionComplete() { IntervalTimer.SetEnabled(true); }
+
+void TRunVandriscreen::ShowScrambledFile(const std::string& path) {
+  std::string bytes;
+  if (!os::ReadFileBytes(path, bytes)) return;
+  for (char& b : bytes) b = static_cast<char>(~static_cast<unsigned char>(b));
+  const std::string temporary = SaverSetting.TempImageFile + ExtractFileExt(path);
+  os::WriteFileBytes(temporary, bytes);
+  LoadPictureFile(*Display, temporary);
+  os::DeleteFile(temporary);
+}
+
+void TRunVandriscreen::RepaintDisplay() {
+  Display->Invalidate();
+  Display->Update();
+}

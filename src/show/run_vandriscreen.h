@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/form.h"
+#include "platform/ui/timer.h"
+#include "settings/style_list.h"
+#include "transition/vandriscreen.h"
+
+// Runs the picture show inside a window: on every tick of its interval timer it picks the next
+// picture of the list, prepares it with its caption in the transition component and starts the
+// picture's transition; when that has finished the timer runs again for the picture's interval.
+class TRunVandriscreen {
+ public:
+  // Creates the component on the owner window, kept in the window's display slot so that it
+  // stays with the window when the driver goes.
+  TRunVandriscreen(ui::Form& owner, std::unique_ptr<TVandriscreen>& displaySlot,
+                   bool globalEffectsOnly, int demoEffect, bool demoMode, bool isPreview);
+  ~TRunVandriscreen();
+  TRunVandriscreen(const TRunVandriscreen&) = delete;
+  TRunVandriscreen& operator=(const TRunVandriscreen&) = delete;
+
+  void ApplySettings();
+  void TimerTick();
+  void SelectNextPicture();
+  void SetCaption();
+  void StartNextTransition();
+  void TransitionComplete();
+  bool SplashPending();
+  void ShowScrambledFile(const std::string& path);
+
+  TVandriscreen* Display = nullptr;
+  ui::Timer IntervalTimer;
+  std::string CurrentFile;
+  int CurrentIndex = -1;
+  bool IsPreview = false;
+  bool DemoMode = false;
+  bool GlobalEffectsOnly = false;
+  int DemoEffect = 1;
+  bool FirstTick = true;
+
+ private:
+  // The effect of the current picture: a random member of its allowed set, 0 without any.
+  int ChooseEffect() const;
+  // The key of the current picture in the "effects" and "intervals" sections.
+  std::string EffectKey() const;
+  void RepaintDisplay();
+};
+
+// The speed setting's frame step and minimum frame time; other values keep the component's.
+struct EffectTiming {
+  int Step;
+  int Delay;
+};
+EffectTiming EffectTimingOf(int effectSpeed);

@@ -1,0 +1,264 @@
+#include "show/run_vandriscreen.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "media/media_list.h"
+#include "package/package.h"
+#include "platform/os/files.h"
+#include "platform/ui/application.h"
+#include "settings/saver_setting.h"
+#include "support/bmp_file.h"
+#include "support/temp_env.h"
+#include "support/x_display.h"
+#include "util/random.h"
+
+namespace {
+
+constexpr raster::Color kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000;
+constexpr raster::Color kYellow = 0x00FFFF;
+
+// A show window of 320x240 with pictures of one colour each in a private folder. The component
+// runs its transitions in a loop on this thread, so a tick has finished its transition when it
+// returns; no test waits for a clock.
+class RunVandriscreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!DisplayAvailable()) GTEST_SKIP() << "needs a display";
+    savedSettings_ = SaverSetting;
+    savedIni_ = std::move(SettingsIni);
+    savedPackagePresent_ = PackagePresent;
+    SaverSetting = TSaverSetting{};
+    SaverSetting.useeffects.reset();  // effect 0: every picture is shown at once
+    SaverSetting.Position = 0;
+    SaverSetting.ImageSequence = 0;
+    SaverSetting.EffectSpeed2 = 1;  // ten frames of at least a millisecond
+    PackagePresent = false;
+    SettingsIni = std::make_unique<TIniFile>();
+    window_.Create();
+    window_.SetBounds({0, 0, 320, 240});
+  }
+  void TearDown() override {
+    if (IsSkipped()) return;
+    driver_.reset();
+    display_.reset();
+    window_.Close();
+    SaverSetting = savedSettings_;
+    SettingsIni = std::move(savedIni_);
+    PackagePresent = savedPackagePresent_;
+  }
+
+  std::string Picture(const std::string& name, raster::Color color, int width = 160,
+                      int height = 120) {
+    const std::string path = env_.Path(name);
+    EXPECT_TRUE(WriteSolidBmp(path, width, height, color));
+    return path;
+  }
+
+  void Document(const std::string& text) { SettingsIni->LoadFromText(text); }
+
+  TRunVandriscreen& Start(bool isPreview = false) {
+    driver_ = std::make_unique<TRunVandriscreen>(window_, display_, false, 1, false, isPreview);
+    display_->SetThreaded(false);
+    return *driver_;
+  }
+
+  // The colour the component shows in the middle of the window.
+  raster::Color Shown() const {
+    const raster::Bitmap24& frame = display_->ScreenBitmap();
+    return frame.IsEmpty() ? 0xFFFFFFFF : frame.Pixel(frame.Width() / 2, frame.Height() / 2);
+  }
+
+  TempEnv env_;
+  ui::Form window_;
+  std::unique_ptr<TVandriscreen> display_;
+  std::unique_ptr<TRunVandriscreen> driver_;
+  TSaverSetting savedSettings_;
+  std::unique_ptr<TIniFile> savedIni_;
+  bool savedPackagePresent_ = false;
+};
+
+}  // namespace
+
+TEST(EffectTimingTest, SpeedsGiveStepAndDelay) {
+  const struct {
+    int Speed, Step, Delay;
+  } cases[] = {{1, 10, 1}, {2, 6, 20}, {3, 4, 30}, {4, 2, 30}, {5, 1, 30}, {0, 4, 30}, {9, 4, 30}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(EffectTimingOf(c.Speed).Step, c.Step) << c.Speed;
+    EXPECT_EQ(EffectTimingOf(c.Speed).Delay, c.Delay) << c.Speed;
+  }
+}
+
+TEST_F(RunVandriscreenTest, InOrderShowsEveryPictureInTurnAndWaitsItsIntervalAfterTheTransition) {
+  SaverSetting.PictureList = {Picture("a.bmp", kRed), Picture("b.bmp", kGreen),
+                              Picture("c.bmp", kBlue)};
+  SaverSetting.ImageSequence = 0;
+  SaverSetting.ImageInterval = 4;
+  TRunVandriscreen& driver = Start();
+  EXPECT_EQ(driver.IntervalTimer.Interval(), 100u);
+  EXPECT_TRUE(driver.IntervalTimer.Enabled());
+  EXPECT_TRUE(driver.FirstTick);
+
+  const raster::Color colours[] = {kRed, kGreen, kBlue};
+  for (int tick = 0; tick < 6; ++tick) {
+    driver.TimerTick();
+    EXPECT_EQ(driver.CurrentIndex, tick % 3);
+    EXPECT_EQ(Shown(), colours[tick % 3]) << tick;
+    // The transition has ended: the timer runs again, for the picture's interval.
+    EXPECT_TRUE(driver.IntervalTimer.Enabled());
+    EXPECT_EQ(driver.IntervalTimer.Interval(), 4000u);
+    EXPECT_FALSE(driver.FirstTick);
+  }
+}
+
+TEST_F(RunVandriscreenTest, ShuffleRepeatsOnePictureAndAlternatesTwo) {
+  SaverSetting.ImageSequence = 1;
+  SaverSetting.PictureList = {Picture("only.bmp", kRed)};
+  TRunVandriscreen& driver = Start();
+  SetRandomState(11);
+  for (int tick = 0; tick < 5; ++tick) {
+    driver.TimerTick();
+    EXPECT_EQ(driver.CurrentIndex, 0);
+  }
+  SaverSetting.PictureList.push_back(Picture("other.bmp", kGreen));
+  int previous = driver.CurrentIndex;
+  for (int tick = 0; tick < 20; ++tick) {
+    driver.TimerTick();
+    EXPECT_NE(driver.CurrentIndex, previous) << tick;
+    previous = driver.CurrentIndex;
+  }
+}
+
+TEST_F(RunVandriscreenTest, IntelligentRandomFollowsTheShuffledListAndRepeatsItsOrder) {
+  for (int i = 0; i < 5; ++i) {
+    SaverSetting.PictureList.push_back(Picture("p" + std::to_string(i) + ".bmp", 0x101010 * i));
+  }
+  SaverSetting.ImageSequence = 2;
+  SetRandomState(5);
+  ShuffleList(SaverSetting.PictureList);
+  TRunVandriscreen& driver = Start();
+  std::vector<std::string> shown;
+  for (int tick = 0; tick < 10; ++tick) {
+    driver.TimerTick();
+    shown.push_back(driver.CurrentFile);
+  }
+  EXPECT_EQ(std::set<std::string>(shown.begin(), shown.begin() + 5).size(), 5u);
+  EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 5),
+            std::vector<std::string>(shown.begin() + 5, shown.end()));
+}
+
+TEST_F(RunVandriscreenTest, PerPictureKeysDropBracketsForEffectsAndIntervalsButNotCaptions) {
+  SaverSetting.PictureList = {Picture("photo[1].bmp", kRed)};
+  SaverSetting.Position = 1;
+  SaverSetting.useeffects = ParseStyleList("7,");
+  Document(
+      "[effects]\nphoto1.bmp=0,\n[intervals]\nPHOTO1.BMP=7\n[captions]\nphoto[1].bmp=Harbour\n");
+  TRunVandriscreen& driver = Start();
+  driver.TimerTick();
+  EXPECT_EQ(driver.Display->Style(), 0);
+  EXPECT_EQ(driver.IntervalTimer.Interval(), 7000u);
+  EXPECT_EQ(driver.Display->CaptionText, "Harbour");
+}
+
+TEST_F(RunVandriscreenTest, EffectsComeFromTheAllowedSetOnly) {
+  SaverSetting.PictureList = {Picture("a.bmp", kRed), Picture("b.bmp", kGreen)};
+  SaverSetting.ImageSequence = 1;
+  SaverSetting.useeffects = ParseStyleList("3,9,");
+  Document("[effects]\nb.bmp=0,\n");
+  TRunVandriscreen& driver = Start();
+  std::set<int> fromDefault, fromEntry;
+  for (int tick = 0; tick < 40; ++tick) {
+    driver.TimerTick();
+    (driver.CurrentIndex == 0 ? fromDefault : fromEntry).insert(driver.Display->Style());
+  }
+  EXPECT_EQ(fromDefault, (std::set<int>{3, 9}));
+  EXPECT_EQ(fromEntry, std::set<int>{0});
+}
+
+TEST_F(RunVandriscreenTest, ABadIntervalCountsAsTheImageInterval) {
+  SaverSetting.PictureList = {Picture("a.bmp", kRed), Picture("b.bmp", kGreen)};
+  SaverSetting.ImageInterval = 5;
+  Document("[intervals]\na.bmp=soon\nb.bmp=0\n");
+  TRunVandriscreen& driver = Start();
+  driver.TimerTick();
+  EXPECT_EQ(driver.IntervalTimer.Interval(), 5000u);
+  driver.TimerTick();
+  EXPECT_EQ(driver.IntervalTimer.Interval(), 0u);
+}
+
+TEST_F(RunVandriscreenTest, TheSplashComesFirstWithoutEffectAndTheListFollows) {
+  SaverSetting.PictureList = {Picture("a.bmp", kRed)};
+  SaverSetting.useeffects = ParseStyleList("12,");
+  SaverSetting.ShowSplash = true;
+  SaverSetting.SplashImage = Picture("splash.bmp", kYellow);
+  TRunVandriscreen& driver = Start();
+  driver.TimerTick();
+  EXPECT_EQ(driver.CurrentIndex, -1);
+  EXPECT_EQ(driver.Display->Style(), 0);
+  EXPECT_EQ(Shown(), kYellow);
+  EXPECT_FALSE(driver.FirstTick);
+  driver.TimerTick();
+  EXPECT_EQ(driver.CurrentIndex, 0);
+  EXPECT_EQ(driver.Display->Style(), 12);
+}
+
+TEST_F(RunVandriscreenTest, CaptionsFallBackToTheFileNameWithoutExtension) {
+  SaverSetting.PictureList = {Picture("Sunset.beach.bmp", kRed)};
+  SaverSetting.Position = 3;
+  TRunVandriscreen& driver = Start();
+  driver.TimerTick();
+  EXPECT_EQ(driver.Display->CaptionText, "Sunset.beach");
+
+  SaverSetting.ForceHide = true;
+  driver.TimerTick();
+  EXPECT_EQ(driver.Display->CaptionText, "");
+}
+
+TEST_F(RunVandriscreenTest, NoCaptionsInThePreview) {
+  SaverSetting.PictureList = {Picture("Sunset.bmp", kRed)};
+  SaverSetting.Position = 3;
+  TRunVandriscreen& driver = Start(true);
+  EXPECT_TRUE(driver.Display->PreviewMode);
+  driver.TimerTick();
+  EXPECT_EQ(driver.Display->CaptionText, "");
+}
+
+TEST_F(RunVandriscreenTest, ScrambledPicturesAreShownAndTheirPlainCopyRemoved) {
+  raster::Bitmap24 green(80, 60);
+  green.Fill(kGreen);
+  std::string bytes = BmpBytes(green);
+  for (char& b : bytes) b = static_cast<char>(255 - static_cast<unsigned char>(b));
+  const std::string stored = env_.Path("secret.bmp");
+  std::ofstream(stored, std::ios::binary) << bytes;
+  SaverSetting.PictureList = {stored};
+  SaverSetting.ImageEncrypt = true;
+  TRunVandriscreen& driver = Start();
+  SaverSetting.TempImageFile = env_.Path("tempimagefile");
+  driver.TimerTick();
+  EXPECT_EQ(Shown(), kGreen);
+  EXPECT_FALSE(os::FileExists(env_.Path("tempimagefile.bmp")));
+}
+
+TEST_F(RunVandriscreenTest, AnUnreadablePictureShowsThePreviousOneAgainAndTheShowGoesOn) {
+  SaverSetting.PictureList = {Picture("a.bmp", kRed), env_.Path("gone.bmp")};
+  TRunVandriscreen& driver = Start();
+  driver.TimerTick();
+  driver.TimerTick();
+  EXPECT_EQ(driver.CurrentIndex, 1);
+  EXPECT_EQ(Shown(), kRed);
+  EXPECT_TRUE(driver.IntervalTimer.Enabled());
+}
+
+TEST_F(RunVandriscreenTest, AnEmptyListStartsNothing) {
+  TRunVandriscreen& driver = Start();
+  driver.TimerTick();
+  EXPECT_TRUE(driver.FirstTick);
+  EXPECT_FALSE(driver.IntervalTimer.Enabled());
+  EXPECT_TRUE(driver.Display->ScreenBitmap().IsEmpty());
+}
