@@ -9,25 +9,34 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 rm -rf "$OUT" && mkdir -p "$OUT"  # nothing stale from an earlier run
 
-# Sample pictures: Debian's wallpapers when installed, else generated ones.
+# Sample pictures: a dozen of the wallpapers installed on this machine, else generated ones.
 mkdir -p "$WORK/pictures"
 i=0
-for f in /usr/share/wallpapers/*/contents/images/*.png /usr/share/backgrounds/*.jpg; do
-  [ -f "$f" ] || continue
-  i=$((i + 1)); cp "$f" "$WORK/pictures/demo$i.${f##*.}"
-  [ $i -ge 6 ] && break
-done
+while IFS= read -r f; do
+  i=$((i + 1)); cp "$f" "$WORK/pictures/$(basename "${f%.*}" | tr -c 'A-Za-z0-9\n' ' ' | sed 's/ *$//').${f##*.}"
+  [ $i -ge 12 ] && break
+done < <(find /usr/share/backgrounds /usr/share/wallpapers -type f \( -name '*.jpg' -o -name '*.png' \) \
+           -size +20k 2>/dev/null | sort)
 if [ $i -eq 0 ]; then
-  colours=(orange skyblue seagreen gold orchid tomato)
-  for c in "${colours[@]}"; do
+  # Sizes vary on purpose: wide, tall and small pictures show fitting and the covering margin.
+  pictures=("Sunrise:orange:1600x1000" "Harbour:skyblue:1200x900" "Forest:seagreen:900x1200"
+            "Dunes:gold:2400x1000" "Orchids:orchid:640x480" "Sunset:tomato:1920x1080"
+            "Glacier:lightcyan:1000x1000" "Meadow:yellowgreen:1400x900" "Canyon:sienna:1000x1400"
+            "Lagoon:turquoise:1600x900" "Lavender:mediumpurple:800x600" "Night:midnightblue:1280x800")
+  for p in "${pictures[@]}"; do
+    IFS=: read -r name colour size <<< "$p"
+    convert -size "$size" "gradient:$colour-black" -gravity center -pointsize 96 -fill white \
+      -annotate 0 "$name" "$WORK/pictures/$name.jpg" 2>/dev/null
     i=$((i + 1))
-    convert -size 800x600 "gradient:$c-black" -gravity center -pointsize 72 -fill white \
-      -annotate 0 "Picture $i" "$WORK/pictures/demo$i.jpg" 2>/dev/null
   done
 fi
 
+# In order, two seconds each, a mix of rectangle and region effects, the file name as caption.
 {
-  printf '[Set]\r\nImageInterval=2\r\nEffectSpeed2=3\r\nScrName=Vandri demo\r\n\r\n'
+  printf '[Set]\r\nImageInterval=2\r\nEffectSpeed2=2\r\nImageSequence=0\r\nScrName=Vandri demo\r\n'
+  printf 'useeffects=1,5,12,20,33,45,57,60,75,90,101,120,\r\n\r\n'
+  printf '[Caption]\r\nPosition=3\r\nFontName=DejaVu Sans\r\nFontSize=20\r\nFontColor=16777215\r\n'
+  printf 'FontBold=1\r\n\r\n'
   printf '[Pictures]\r\n'
   for f in "$WORK"/pictures/*; do printf '%s=1\r\n' "$(basename "$f")"; done
 } > "$WORK/Demo.ini"
@@ -45,7 +54,7 @@ if [ -n "${DISPLAY:-}" ]; then
   exec "$OUT/Demo.scr" /s
 fi
 
-# Headless: a private display, a few seconds of show, then a key press ends it.
+# Headless: a private display, about fifteen seconds of show, then a key press ends it.
 export HOME="$WORK/home" XDG_RUNTIME_DIR="$WORK/run" TMPDIR="$WORK/tmp"
 mkdir -p "$HOME" "$TMPDIR" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 xvfb-run -a -s "-noreset -screen 0 1280x800x24" bash -c '
@@ -53,13 +62,13 @@ xvfb-run -a -s "-noreset -screen 0 1280x800x24" bash -c '
   xsetroot -solid white
   "$1/Demo.scr" /s &
   pid=$!
-  for n in 1 2 3 4 5; do
-    sleep 1
-    import -window root "$1/frame-$n.png"
+  for n in $(seq -w 1 30); do
+    sleep 0.5
+    import -window root -resize 50% "$1/frame-$n.png"
   done
   xdotool key Escape
   for n in $(seq 1 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
   kill $pid 2>/dev/null || true
-  convert -delay 100 -loop 0 "$1"/frame-*.png "$1/show.gif"
+  convert -delay 50 -loop 0 "$1"/frame-*.png "$1/show.gif"
 ' demo "$OUT"
-echo "Headless show written to $OUT/ (frame-1.png .. frame-5.png, show.gif)"
+echo "Headless show written to $OUT/ (frame-01.png .. frame-30.png, show.gif)"
