@@ -20,6 +20,8 @@
 
 namespace {
 
+DISPLAY_SUITE(RunVandriscreenTest);
+
 constexpr raster::Color kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000;
 constexpr raster::Color kYellow = 0x00FFFF;
 
@@ -29,7 +31,7 @@ constexpr raster::Color kYellow = 0x00FFFF;
 class RunVandriscreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!DisplayAvailable()) GTEST_SKIP() << "needs a display";
+    ASSERT_TRUE(DisplayAvailable()) << "no display";
     savedSettings_ = SaverSetting;
     savedIni_ = std::move(SettingsIni);
     savedPackagePresent_ = PackagePresent;
