@@ -4,6 +4,8 @@
 #include "settings/saver_setting.h"
 #include "show/fullscreen_form.h"
 #include "show/multi_screen_form.h"
+#include "show/run_vandriscreen.h"
+#include "transition/vandriscreen.h"
 #include "util/run_state.h"
 #include "support/x_display.h"
 
@@ -23,6 +25,13 @@ raster::Color QuadrantColor(int x, int y, int width, int height) {
 
 // The show window with a known picture in place of a show.
 class PatternedShow : public TFullscreenForm {
+ public:
+  // The show's picture control would paint over the pattern: these tests look at the window.
+  void HidePictures() {
+    if (ShowDriver() && ShowDriver()->Display) ShowDriver()->Display->SetVisible(false);
+    Invalidate();
+  }
+
  protected:
   void OnPaint(raster::Bitmap24& surface, const raster::Rect& area) override {
     for (int y = area.Top; y < area.Bottom; ++y) {
@@ -70,6 +79,7 @@ TEST_F(CoverWindowsTest, MirrorEveryFurtherMonitorScaledAndGoWithTheShow) {
   PatternedShow show;
   show.Create();
   show.Show();
+  show.HidePictures();
   EXPECT_EQ(show.BoundsRect(), monitors[0]);
   ASSERT_EQ(CoverWindows.size(), monitors.size() - 1);
   for (std::size_t i = 1; i < monitors.size(); ++i) {
