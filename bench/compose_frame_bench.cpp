@@ -1,6 +1,7 @@
-// Frame composition of the rectangle styles against the memory floor: every frame costs at
-// least a copy of the old picture and a copy of the new picture's part, so each style is set
-// beside the time of two memcpys of the frame measured in the same run. The mark is 2.0x.
+// Frame composition of every style against the memory floor: every frame costs at least a
+// copy of the old picture and a copy of the new picture's part, so each style is set beside
+// the time of two memcpys of the frame measured in the same run. The mark is 2.0x, 4.0x for
+// the styles that compute every pixel (blends, pixelation, dissolves, channel mixes).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,10 +14,16 @@
 
 #include "effects/compose_frame.h"
 #include "effects/effect_list.h"
+#include "effects/transition_seed.h"
 
 namespace {
 
 constexpr double kMark = 2.0;
+constexpr double kPixelMark = 4.0;
+
+bool IsPixelStyle(int style) {
+  return (style >= 118 && style <= 122) || (style >= 168 && style <= 172);
+}
 constexpr int kFloorSamples = 60;
 
 double Median(std::vector<double> samples) {
@@ -67,6 +74,7 @@ void ComposeStyle(benchmark::State& state) {
   const double floor = FloorSeconds(w, h);
   std::vector<double> samples;
   int progress = 0;
+  SetTransitionSeed(0x5EED0000u + static_cast<std::uint32_t>(style));
   for (auto _ : state) {
     progress = progress % 99 + 1;  // every geometry between the ends, in turn
     FrameContext frame{.Style = style,
@@ -84,22 +92,25 @@ void ComposeStyle(benchmark::State& state) {
   state.counters["median_ms"] = median * 1e3;
   state.counters["floor_ms"] = floor * 1e3;
   state.counters["ratio"] = ratio;
+  const double mark = IsPixelStyle(style) ? kPixelMark : kMark;
   std::string label = EffectList[style - 1].Name;
-  if (ratio > kMark) {
-    label += " -- MISSES the 2.0x mark by " + std::to_string(ratio - kMark).substr(0, 4) + "x";
+  if (ratio > mark) {
+    label += " -- MISSES the " + std::to_string(mark).substr(0, 3) + "x mark by " +
+             std::to_string(ratio - mark).substr(0, 4) + "x";
   }
   state.SetLabel(label);
 }
 
-void RectangleStyles(benchmark::internal::Benchmark* b) {
+void AllStyles(benchmark::internal::Benchmark* b) {
   for (const auto& [w, h] : {std::pair{1920, 1080}, std::pair{3840, 2160}}) {
-    for (int style = 1; style <= 57; ++style) b->Args({style, w, h});
+    for (int style = 1; style <= static_cast<int>(EffectList.size()); ++style)
+      b->Args({style, w, h});
   }
 }
 
 BENCHMARK(ComposeStyle)
     ->ArgNames({"style", "w", "h"})
-    ->Apply(RectangleStyles)
+    ->Apply(AllStyles)
     ->MinTime(0.3)
     ->Unit(benchmark::kMillisecond);
 
