@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -93,6 +94,9 @@ void StretchCopy(Bitmap24& dst, int dx, int dy, int dw, int dh, const Bitmap24& 
 
   const std::size_t rowBytes = columns.source.size() * 3;
   const bool straight = IsIdentityRun(columns.source);
+  std::vector<std::size_t> offsets(columns.source.size());
+  for (std::size_t c = 0; c < offsets.size(); ++c)
+    offsets[c] = static_cast<std::size_t>(columns.source[c]) * 3;
   int previousSource = -1;
   for (std::size_t k = 0; k < rows.source.size(); ++k) {
     const int y = rows.first + static_cast<int>(k);
@@ -108,13 +112,15 @@ void StretchCopy(Bitmap24& dst, int dx, int dy, int dw, int dh, const Bitmap24& 
       std::memcpy(out, in + columns.source[0] * 3, rowBytes);
       continue;
     }
-    for (int column : columns.source) {
-      const std::uint8_t* p = in + column * 3;
-      out[0] = p[0];
-      out[1] = p[1];
-      out[2] = p[2];
-      out += 3;
+    // Each pixel moves as one four-byte load and store; the fourth byte lands on the next
+    // pixel, which is written after it, so only the last pixel is stored as three bytes.
+    const std::size_t last = offsets.size() - 1;
+    for (std::size_t c = 0; c < last; ++c) {
+      std::uint32_t pixel;
+      std::memcpy(&pixel, in + offsets[c], 4);
+      std::memcpy(out + c * 3, &pixel, 4);
     }
+    std::memcpy(out + last * 3, in + offsets[last], 3);
   }
 }
 

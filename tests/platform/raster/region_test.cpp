@@ -78,11 +78,13 @@ std::vector<Rect> RectsAfterColon(std::istringstream& in) {
 
 // gdi_regions.txt: "shape arguments : GDI's rectangles". GDI does not always merge equal
 // bands of its shapes, so shapes are compared pixel for pixel; rectangle lists come back in
-// GDI's banded form, compared rectangle for rectangle.
+// GDI's banded form, compared rectangle for rectangle. Lines marked "#" are very narrow
+// ellipses where wine leaves rows unset; there the tips keep the last width reached.
 TEST(RegionTest, ShapesAndRectangleListsMatchGdi) {
   std::istringstream file(ReadSourceFile("tests/platform/raster/fixtures/gdi_regions.txt"));
   int cases = 0;
   for (std::string line; std::getline(file, line); ++cases) {
+    if (line.starts_with("#")) continue;  // wine's answer there was left to chance
     std::istringstream in(line);
     std::string shape;
     in >> shape;
@@ -114,6 +116,34 @@ TEST(RegionTest, ShapesAndRectangleListsMatchGdi) {
       EXPECT_EQ(PixelsOf(ours.Rects()), PixelsOf(gdi)) << line;
   }
   EXPECT_GT(cases, 0) << "fixture gdi_regions.txt missing";
+}
+
+TEST(RegionTest, NarrowEllipsesKeepEveryRowUpToTheirTips) {
+  // Where wine leaves rows unset: every row of the box holds one centred span, the same
+  // above and below the middle, narrowing toward the tips.
+  for (int w : {3, 4})
+    for (int h = 4; h <= 14; ++h) {
+      const Region e = Region::Ellipse(0, 0, w, h);
+      EXPECT_TRUE(IsBanded(e));
+      std::vector<std::pair<int, int>> rows;
+      for (int y = 0; y < h - 1; ++y) {
+        std::vector<int> xs;
+        for (int x = -1; x <= w; ++x)
+          if (e.Contains(x, y)) xs.push_back(x);
+        ASSERT_FALSE(xs.empty()) << w << "x" << h << " row " << y;
+        EXPECT_EQ(xs.back() - xs.front() + 1, static_cast<int>(xs.size())) << w << "x" << h;
+        EXPECT_GE(xs.front(), 0);
+        EXPECT_LE(xs.back(), w - 2);
+        rows.push_back({xs.front(), xs.back()});
+      }
+      for (int y = 0; y < h - 1; ++y) {
+        EXPECT_EQ(rows[y], rows[h - 2 - y]) << w << "x" << h << " row " << y;
+        if (y > 0 && y <= (h - 1) / 2) {
+          EXPECT_LE(rows[y].first, rows[y - 1].first) << w << "x" << h << " row " << y;
+        }
+      }
+      EXPECT_FALSE(e.Contains(0, h - 1));
+    }
 }
 
 // Regions drawn as pictures: letters mark the pixels in the region.
