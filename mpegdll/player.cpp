@@ -227,9 +227,11 @@ void Player::Run() {
       applied = wanted;
     }
     long got = decoder_->Read(buffer.data(), buffer.size());
-    // A stream that breaks off ends the track as its end would: the music goes on.
+    // A stream that breaks off ends the track as its end would, so the music goes on; unless
+    // the read failed because playback is being stopped.
     if (got <= 0) {
-      completed = true;
+      std::lock_guard lock(mutex_);
+      completed = !stopRequested_;
       break;
     }
     bitrate_ = decoder_->Bitrate();
