@@ -1,6 +1,7 @@
 #include "show/fullscreen_form.h"
 
 #include "dialogs/saver_password.h"
+#include "music/music_player.h"
 #include "platform/ui/application.h"
 #include "platform/ui/screen.h"
 #include "settings/saver_setting.h"
@@ -83,6 +84,7 @@ void TFullscreenForm::FormShow() {
     SetBounds({0, 0, TotalMonitorWidth(), monitors.front().Height()});
   }
   ::SetTopmost(Handle(), true);
+  StartMusic();
   if (showDriver_) {
     TryStep([this] {
       if (showDriver_->Display) showDriver_->Display->Execute();
@@ -162,7 +164,8 @@ void TFullscreenForm::StopShow() {
 void TFullscreenForm::FormClose() {
   const bool cursorHidden = !SaverSetting.ShowCursor;
   TryStep([cursorHidden] { SetScreenSaverRunning(true, cursorHidden); }) &&
-      TryStep([this] { Hide(); }) && TryStep([this] { StopShow(); }) &&
+      TryStep([this] { Hide(); }) && TryStep([] { StopMusic(); }) &&
+      TryStep([this] { StopShow(); }) &&
       TryStep([] { FreeCoverWindows(); }) && TryStep([this] { showDriver_.reset(); });
   TheShowWindow = nullptr;
   MouseTimer.SetEnabled(false);

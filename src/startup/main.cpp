@@ -1,6 +1,7 @@
 // The saver's entry: every screen-saver role in one program.
 #include <memory>
 
+#include "music/music_player.h"
 #include "package/package.h"
 #include "platform/os/system.h"
 #include "startup/command_line.h"
@@ -34,5 +35,7 @@ int main(int argc, char** argv) {
     LoadSaver();
     // Asked to stop while loading: no window for a run that is over.
     if (!os::StopRequested()) DispatchRole();
+    // The players let go of their files before the working folder is emptied.
+    FinalizeMusic();
   });
 }

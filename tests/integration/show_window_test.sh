@@ -14,13 +14,14 @@ if wait_until 5 stopped "$SAVER_PID"; then pass "the saver process ends"; else f
 wait "$SAVER_PID" && pass "the show exits with code 0" || fail "show exit code $?"
 
 # Mouse moves: twenty are tolerated, the twenty-first ends the show; a middle click never does.
-# Moves go out in one burst: the allowance is renewed every three seconds, and a burst is far
-# shorter than that.
-moves() {  # moves COUNT: one xdotool call moving the pointer COUNT times
+# Each move waits until the server has seen it (--sync), since the server merges moves that
+# queue up unread into one.
+moves() {  # moves FIRST LAST: one synced move to a new position for each number
   local args=() i
-  for i in $(seq 1 "$1"); do args+=(mousemove $((100 + i * 5 + RANDOM % 3)) $((100 + i * 3))); done
+  for i in $(seq "$1" "$2"); do args+=(mousemove --sync $((100 + i * 5)) $((100 + i * 3))); done
   xdotool "${args[@]}"
 }
+now_ms() { local t=${EPOCHREALTIME/./}; echo $((t / 1000)); }
 mkdir -p "$SCRATCH/savers"
 printf '[Set]\r\nMouseMove=1\r\n' > "$SCRATCH/savers/Mover.002"
 start_saver Mover.scr /s
@@ -32,20 +33,47 @@ started=$SECONDS
 if "$SCRATCH/savers/Sunset.scr" /s; then pass "second instance exits with code 0"; else fail "second instance exit code $?"; fi
 [ $((SECONDS - started)) -le 2 ] && pass "second instance ends at once" || fail "second instance lingered"
 running "$SAVER_PID" && pass "first instance still runs" || fail "first instance gone"
-
-xdotool click 2
-moves 20
-sleep 0.5
-if running "$SAVER_PID"; then pass "twenty mouse moves and a middle click leave the show running"; else fail "show ended early"; fi
 kill "$SAVER_PID"; wait "$SAVER_PID" 2>/dev/null || true
 
-start_saver Mover.scr /s
-wait_until 10 screen_black || fail "mover: screen not covered"
-sleep 0.3
-moves 21
-# Should the renewal fall inside the burst, the next burst of 21 must end it.
-wait_until 1 stopped "$SAVER_PID" || moves 21
-if wait_until 2 stopped "$SAVER_PID"; then pass "the twenty-first move ends the show"; else fail "21 moves did not end the show"; fi
+# The saver's full-screen window is on screen: from then on it counts every move.
+show_viewable() {
+  local id
+  for id in $(xwininfo -root -children | awk "/ ${SCREEN_W}x${SCREEN_H}\\+0\\+0 / {print \$1}"); do
+    xwininfo -id "$id" | grep -q IsViewable && return 0
+  done
+  return 1
+}
+
+# The allowance is renewed every three seconds of the show, which would hide a wrong count, so
+# each check runs in a fresh show and counts only when its last move went out within 2.5 s of
+# the saver's start (its timer cannot fire before 3 s). A slower run is repeated; a wrong count
+# fails every run that counts.
+outcome="no run was fast enough to count the moves"
+for attempt in $(seq 1 10); do
+  launched=$(now_ms)
+  start_saver Mover.scr /s
+  wait_until 10 show_viewable || { outcome="mover: no show window"; break; }
+  xdotool click 2
+  moves 1 20
+  # Time for the saver to read the twentieth move and end, were that its last.
+  sleep 0.3
+  if stopped "$SAVER_PID"; then outcome="twenty moves and a middle click ended the show"; break; fi
+  moves 21 21
+  sent=$(($(now_ms) - launched))
+  if wait_until 2 stopped "$SAVER_PID"; then
+    [ "$sent" -le 2500 ] && { outcome=""; break; }
+  elif [ "$sent" -le 2500 ]; then
+    outcome="the twenty-first move did not end the show"; break
+  fi
+  echo "run $attempt took ${sent} ms to its last move: repeated"
+  kill "$SAVER_PID" 2>/dev/null || true; wait "$SAVER_PID" 2>/dev/null || true
+done
+if [ -z "$outcome" ]; then
+  pass "twenty moves and a middle click leave the show running, the twenty-first move ends it"
+else
+  fail "$outcome"
+fi
+kill "$SAVER_PID" 2>/dev/null || true; wait "$SAVER_PID" 2>/dev/null || true
 
 # The window that was active before the show is active again after it.
 xmessage -geometry 300x100+50+50 "before the show" &

@@ -59,6 +59,10 @@ class DynamicLibrary {
   virtual ~DynamicLibrary() = default;
   virtual void* Symbol(const std::string& name) = 0;
 };
+// Loads a library as LoadLibrary does; empty when it cannot be loaded (a library of another
+// platform, say). POSIX: a bare name is looked for in the system folder, then beside the
+// program, then by the system's own search; a name matches without regard to case, and
+// "NAME.dll" also matches "NAME.so".
 std::unique_ptr<DynamicLibrary> LoadDynamicLibrary(const std::string& path);
 
 }  // namespace os

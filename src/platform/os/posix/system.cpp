@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <climits>
 
+#include "platform/os/posix/library_search.h"
+
 namespace os {
 
 namespace {
@@ -87,7 +89,10 @@ void Sleep(std::uint32_t milliseconds) {
 
 std::unique_ptr<DynamicLibrary> LoadDynamicLibrary(const std::string& path) {
   if (path.empty()) return nullptr;
-  void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // A library the saver carries or keeps beside itself comes first; other names go to the
+  // system's own search.
+  std::string found = posix::FindLibraryFile(path);
+  void* handle = ::dlopen(found.empty() ? path.c_str() : found.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) return nullptr;
   return std::make_unique<DlLibrary>(handle);
 }

@@ -1,0 +1,178 @@
+#include "music/music_player.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "media/media_list.h"
+#include "music/mpeg_player.h"
+#include "music/music_set.h"
+#include "music/platform_players.h"
+#include "music/player_choice.h"
+#include "music/real_media_name.h"
+#include "package/embedded.h"
+#include "package/package.h"
+#include "platform/os/files.h"
+#include "settings/saver_setting.h"
+#include "util/random.h"
+
+std::unique_ptr<TMPEGPlayer> MpegPlayer;
+std::function<void()> PlayEndHandler = [] { PlayTrack(); };
+std::function<void()> NotifyHandler = [] {};
+std::int32_t PackageTrackIndex = -1;
+
+namespace {
+
+constexpr int MpegTimerFreqMs = 1000;
+constexpr int PlayerModePlaying = 3;
+
+// Runs fn; any failure is dropped and reported only as false.
+template <typename Fn>
+bool Guarded(Fn fn) {
+  try {
+    fn();
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+// The extension of the file name, dot included, in upper case; empty when the last dot lies
+// in a folder name or there is none.
+std::string UpperExtension(const std::string& path) {
+  const std::size_t dot = path.rfind('.');
+  const std::size_t delimiter = path.rfind(os::PathDelim());
+  if (dot == std::string::npos || (delimiter != std::string::npos && dot < delimiter)) return "";
+  std::string extension = path.substr(dot);
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return extension;
+}
+
+void StartPlainMusic(TStringList& list) {
+  for (std::size_t i = list.size(); i-- > 0;) {
+    if (!ResolveMediaItem(list[i])) list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  SetPlaylist(list, SaverSetting.RandomMusic, SaverSetting.LoopMusic);
+  PlayTrack();
+}
+
+void StartPackagedMusic(const TStringList& list) {
+  EnsureMpegLibrary();
+  // The end of an MPEG or MCI track comes back here for the next item.
+  PlayEndHandler = [] { StartMusic(); };
+  NotifyHandler = [] { StartMusic(); };
+  const auto count = static_cast<std::int32_t>(list.size());
+  if (SaverSetting.RandomMusic) {
+    // Random picks never end, whatever LoopMusic says.
+    Randomize();
+    PackageTrackIndex = Random(count);
+  } else if (++PackageTrackIndex >= count) {
+    PackageTrackIndex = SaverSetting.LoopMusic ? 0 : -1;
+  }
+  if (PackageTrackIndex == -1) return;
+  std::string item = list[PackageTrackIndex];
+  // An item that cannot be used starts nothing, so no end follows: the music ends here.
+  if (ResolveMediaItem(item)) PlayTrack(item);
+}
+
+void PlayCurrentFile() {
+  const std::string& file = MusicSet.CurrentFile;
+  if (file.find("://") != std::string::npos) {
+    if (IsRealMediaName(file)) {
+      PlayByRealAudio(file);
+    } else {
+      PlayByMediaPlayer(file);
+    }
+  } else if (!file.empty() && os::FileExists(file)) {
+    if (UpperExtension(file) == ".MP3" && !UseMciForMp3) {
+      PlayByMpeg(file);
+    } else {
+      PlayByMci(file);
+    }
+  }
+}
+
+}  // namespace
+
+void StartMusic() {
+  TStringList& list = SaverSetting.MusicList;
+  if (!SaverSetting.PlayMusic || list.empty()) return;
+  Guarded([&] {
+    StopMusic();
+    if (PackagePresent) {
+      StartPackagedMusic(list);
+    } else {
+      StartPlainMusic(list);
+    }
+  });
+}
+
+void StopMusic() {
+  Guarded([] {
+    StopMpeg();
+    StopMci();
+    MediaPlayerControl.reset();
+    RealAudioControl.reset();
+  });
+  MusicSet.CurrentFile.clear();
+}
+
+void PlayTrack() {
+  Guarded([] {
+    NextPlaylistEntry();
+    PlayCurrentFile();
+  });
+}
+
+void PlayTrack(const std::string& name) {
+  Guarded([&] {
+    MusicSet.CurrentFile = name;
+    if (MusicSet.Playlist) MusicSet.Playlist->clear();
+    PlayCurrentFile();
+  });
+}
+
+void PlayByMpeg(const std::string& file) {
+  Guarded([&] {
+    if (!MpegPlayer) {
+      MpegPlayer = std::make_unique<TMPEGPlayer>();
+      TMPEGPlayer& player = *MpegPlayer;
+      player.Seekable = false;
+      player.FromStream = false;
+      player.SetPlayerPriority(TPlayPriority::Normal);
+      player.UseTimer = true;
+      player.SetTimerFreq(MpegTimerFreqMs);
+      player.AutoPlay = false;
+      player.SetOutputDevice(TOutputDevice::wavemapper);
+      player.StartPos = 0;
+      player.EndPos = 0;
+      player.PathToDLL.clear();
+      player.OnPlayEnd = [handler = PlayEndHandler](TMPEGPlayer&) {
+        if (handler) handler();
+      };
+      // Loaded once: a library that fails here leaves every later MP3 silent.
+      Guarded([&] { player.LoadDecoder(); });
+    }
+    MpegPlayer->SetStreamName(file);
+    MpegPlayer->OpenStream();
+    MpegPlayer->PlayStream();
+  });
+}
+
+void StopMpeg() {
+  Guarded([] {
+    if (!MpegPlayer || MpegPlayer->GetPlayerMode() != PlayerModePlaying) return;
+    MpegPlayer->StopStream();
+    MpegPlayer->CloseStream();
+  });
+}
+
+void FinalizeMusic() {
+  Guarded([] {
+    MpegPlayer.reset();
+    MciPlayer.reset();
+    MediaPlayerControl.reset();
+    RealAudioControl.reset();
+  });
+  MusicSet.CurrentFile.clear();
+}

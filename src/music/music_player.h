@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class TMPEGPlayer;
+
+// The background music of the show: which item plays next, which player takes it, and how
+// it all stops. No operation here raises; a failure simply ends the music.
+
+// Created by the first local MP3 file, kept until FinalizeMusic.
+extern std::unique_ptr<TMPEGPlayer> MpegPlayer;
+// What the MPEG player's OnPlayEnd and the MCI player's OnNotify receive when each is created:
+// the next playlist entry and nothing at first; StartMusic for a packaged saver.
+extern std::function<void()> PlayEndHandler;
+extern std::function<void()> NotifyHandler;
+// Index into MusicList of the item a packaged saver started last; -1 before the first.
+extern std::int32_t PackageTrackIndex;
+
+void StartMusic();
+void StopMusic();
+// Plays the given file or address, or with none the next playlist entry.
+void PlayTrack();
+void PlayTrack(const std::string& name);
+void PlayByMpeg(const std::string& file);
+void StopMpeg();
+// The end of the program: frees every player, in the order they came into the music.
+void FinalizeMusic();

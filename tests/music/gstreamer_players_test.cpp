@@ -1,0 +1,118 @@
+// The music through the platform's own players: GStreamer playing real sound files into a
+// sink that needs no sound hardware.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "music/music_player.h"
+#include "music/music_set.h"
+#include "music/platform_players.h"
+#include "platform/ui/application.h"
+#include "settings/saver_setting.h"
+#include "support/local_http_server.h"
+#include "support/temp_env.h"
+
+namespace {
+
+// A tone of the given length in seconds, made by sox.
+std::string MakeWav(const std::string& path, const std::string& seconds) {
+  const std::string command =
+      "sox -n -r 8000 -c 1 -b 16 '" + path + "' synth " + seconds + " sine 440 2>/dev/null";
+  return std::system(command.c_str()) == 0 ? path : "";
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// Runs the window thread's loop until done() or the time is up; whether done() came true.
+bool RunLoopUntil(const std::function<bool()>& done, std::chrono::seconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    ui::Application::Instance().HandleMessage(20);
+  }
+  return true;
+}
+
+class GStreamerPlayersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    env.Set("VANDRI_AUDIO_SINK", "fakesink sync=true");
+    savedSetting = SaverSetting;
+  }
+  void TearDown() override {
+    FinalizeMusic();
+    MusicPollTimer.reset();
+    MusicSet = TMyMusicSet();
+    NotifyHandler = [] {};
+    SaverSetting = savedSetting;
+  }
+
+  TempEnv env;
+  TSaverSetting savedSetting;
+};
+
+TEST_F(GStreamerPlayersTest, MciPlayerPlaysAWavToItsEndAndNotifies) {
+  const std::string wav = MakeWav(env.Path("tone.wav"), "0.4");
+  ASSERT_FALSE(wav.empty()) << "sox could not make the tone";
+  std::unique_ptr<audio::TMediaPlayer> player = audio::CreateMediaPlayer();
+  int notified = 0;
+  player->OnNotify = [&] { ++notified; };
+  player->SetFileName(wav);
+  player->Open();
+  EXPECT_EQ(player->Mode(), audio::TMPModes::mpStopped);
+  EXPECT_NEAR(static_cast<double>(player->Length()), 400, 20);
+  player->Play();
+  EXPECT_EQ(player->Mode(), audio::TMPModes::mpPlaying);
+  ASSERT_TRUE(RunLoopUntil([&] { return notified > 0; }, std::chrono::seconds(10)));
+  EXPECT_EQ(notified, 1);
+  EXPECT_EQ(player->Mode(), audio::TMPModes::mpStopped);
+  EXPECT_GE(player->Position(), player->Length() - 1);
+  // Played again from the start after its end.
+  player->Play();
+  EXPECT_EQ(player->Mode(), audio::TMPModes::mpPlaying);
+  player->Stop();
+  player->Close();
+  EXPECT_EQ(player->Mode(), audio::TMPModes::mpNotReady);
+
+  // A file that is no sound cannot be opened.
+  std::ofstream(env.Path("noise.wav")) << "not a sound";
+  player->SetFileName(env.Path("noise.wav"));
+  EXPECT_THROW(player->Open(), audio::PlayerError);
+}
+
+TEST_F(GStreamerPlayersTest, PlaylistOfTwoWavsPlaysBothThenEnds) {
+  const std::string a = MakeWav(env.Path("a.wav"), "0.3");
+  const std::string b = MakeWav(env.Path("b.wav"), "0.3");
+  ASSERT_FALSE(a.empty() || b.empty());
+  SaverSetting.MusicList = {a, b};
+  SaverSetting.PlayMusic = true;
+  SaverSetting.RandomMusic = false;
+  SaverSetting.LoopMusic = false;
+  StartMusic();
+  EXPECT_EQ(MusicSet.CurrentFile, a);
+  ASSERT_TRUE(RunLoopUntil([&] { return MusicSet.CurrentFile == b; }, std::chrono::seconds(10)));
+  ASSERT_TRUE(RunLoopUntil([&] { return MusicSet.CurrentFile.empty(); }, std::chrono::seconds(10)));
+  EXPECT_FALSE(MusicPollTimer->Enabled());
+}
+
+TEST_F(GStreamerPlayersTest, WebAddressPlaysThroughTheUrlPlayerToItsEnd) {
+  const std::string wav = MakeWav(env.Path("tone.wav"), "0.5");
+  ASSERT_FALSE(wav.empty());
+  LocalHttpServer server(ReadAll(wav));
+  PlayTrack(server.Url("/tone.wav"));
+  ASSERT_TRUE(MediaPlayerControl);
+  ASSERT_TRUE(RunLoopUntil([] { return !MediaPlayerControl; }, std::chrono::seconds(15)));
+  EXPECT_GE(server.Requests(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,364 @@
+#include "music/music_player.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "music/fake_library.h"
+#include "music/fake_players.h"
+#include "music/mpeg_player.h"
+#include "music/music_set.h"
+#include "music/platform_players.h"
+#include "music/player_choice.h"
+#include "music/real_media_name.h"
+#include "package/package.h"
+#include "settings/saver_setting.h"
+#include "support/temp_env.h"
+#include "util/work_folder.h"
+
+namespace {
+
+using audio::TMPModes;
+using Log = std::vector<std::string>;
+
+class MusicTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedSetting = SaverSetting;
+    SaverSetting.MusicList.clear();
+    SaverSetting.PlayMusic = true;
+    SaverSetting.RandomMusic = false;
+    SaverSetting.LoopMusic = false;
+    UseMciForMp3 = false;
+    PackagePresent = false;
+    WorkFolder = env.Path("work/");
+    std::filesystem::create_directories(WorkFolder);
+    SystemFolder = os::SystemFolderPath();
+    PlayerFactory.MediaPlayer = [this] { return std::make_unique<FakeMci>(world); };
+    PlayerFactory.MediaPlayer2 = [this]() -> std::unique_ptr<audio::TMediaPlayer2> {
+      if (world.wmpMissing) return nullptr;
+      return std::make_unique<FakeWmp>(world);
+    };
+    PlayerFactory.RealAudio = [this]() -> std::unique_ptr<audio::TRealAudio> {
+      if (world.realMissing) throw audio::PlayerError("not registered");
+      return std::make_unique<FakeReal>(world);
+    };
+  }
+  void TearDown() override {
+    FinalizeMusic();
+    MusicPollTimer.reset();
+    MusicSet = TMyMusicSet();
+    PackageTrackIndex = -1;
+    PlayEndHandler = [] { PlayTrack(); };
+    NotifyHandler = [] {};
+    PlayerFactory = TPlayerFactory();
+    SaverSetting = savedSetting;
+    UseMciForMp3 = false;
+    PackagePresent = false;
+    WorkFolder.clear();
+    SystemFolder.clear();
+  }
+
+  // An empty local file; its path.
+  std::string File(const std::string& name) {
+    const std::string path = WorkFolder + name;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path).put('x');
+    return path;
+  }
+  // Puts the stand-in decoder library where a bare name finds it; the test's view of it.
+  std::unique_ptr<FakeLibrary> InstallDecoder() {
+    std::filesystem::create_directories(SystemFolder);
+    std::filesystem::copy_file(FakeFolder("complete") + "mpegdll.dll",
+                               SystemFolder + "MPEGDLL.DLL");
+    return std::make_unique<FakeLibrary>(SystemFolder + "MPEGDLL.DLL");
+  }
+  // The MCI track ends as the device reports it: stopped. The poll timer ticks only while
+  // it is enabled.
+  void EndMciTrack() {
+    world.mciMode = TMPModes::mpStopped;
+    if (MusicPollTimer && MusicPollTimer->Enabled()) PollTick();
+  }
+  Log TakeLog() { return std::exchange(world.log, {}); }
+
+  TempEnv env;
+  FakePlayerWorld world;
+  TSaverSetting savedSetting;
+};
+
+TEST_F(MusicTest, NoMusicWithoutTheSwitchOrItems) {
+  CreateMciPlayer();
+  world.mciMode = TMPModes::mpPlaying;
+  SaverSetting.MusicList = {File("a.wav")};
+  SaverSetting.PlayMusic = false;
+  StartMusic();
+  SaverSetting.PlayMusic = true;
+  SaverSetting.MusicList.clear();
+  StartMusic();
+  // Nothing was stopped and nothing started.
+  EXPECT_TRUE(MciPlayer);
+  EXPECT_EQ(TakeLog(), Log{});
+}
+
+TEST_F(MusicTest, ListOrderWithAndWithoutLoop) {
+  const std::string a = File("a.wav"), b = File("b.wav"), c = File("c.wav");
+  for (bool loop : {false, true}) {
+    SCOPED_TRACE(loop ? "loop" : "no loop");
+    SaverSetting.LoopMusic = loop;
+    SaverSetting.MusicList = {a, b, c};
+    StartMusic();
+    for (int i = 0; i < 4; ++i) EndMciTrack();
+    const Log expected = loop ? Log{"mci " + a, "mci " + b, "mci " + c, "mci " + a, "mci " + b}
+                              : Log{"mci " + a, "mci " + b, "mci " + c};
+    EXPECT_EQ(TakeLog(), expected);
+    EXPECT_EQ(MusicSet.CurrentFile, loop ? b : "");
+    StopMusic();
+    TakeLog();
+  }
+}
+
+TEST_F(MusicTest, UnusableItemsLeaveThePlainListBeforePlaying) {
+  const std::string a = File("a.wav"), c = File("c.wav");
+  SaverSetting.MusicList = {a, env.Path("missing.wav"), c};
+  StartMusic();
+  EXPECT_EQ(SaverSetting.MusicList, (TStringList{a, c}));
+  EndMciTrack();
+  EXPECT_EQ(TakeLog(), (Log{"mci " + a, "mci " + c}));
+}
+
+TEST_F(MusicTest, RandomPicksEndAfterCountOnlyWithoutPackageAndLoop) {
+  SaverSetting.RandomMusic = true;
+  SaverSetting.MusicList = {File("a.wav"), File("b.wav"), File("c.wav")};
+  StartMusic();
+  for (int i = 0; i < 5; ++i) EndMciTrack();
+  EXPECT_EQ(std::count_if(world.log.begin(), world.log.end(),
+                          [](const std::string& entry) { return entry.rfind("mci /", 0) == 0; }),
+            3);
+  EXPECT_EQ(MusicSet.PlayedCount, -1);
+
+  // A packaged saver keeps picking whatever LoopMusic says; each end comes back to StartMusic.
+  StopMusic();
+  TakeLog();
+  PackagePresent = true;
+  SaverSetting.MusicList = {"a.wav", "b.wav", "c.wav"};
+  StartMusic();
+  for (int i = 0; i < 7; ++i) NotifyHandler();
+  const Log log = TakeLog();
+  EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                          [](const std::string& entry) { return entry.rfind("mci /", 0) == 0; }),
+            8);
+}
+
+TEST_F(MusicTest, PackagedListEndsAtTheLastItemWithoutLoop) {
+  PackagePresent = true;
+  const std::string a = File("a.wav"), b = File("b.wav");
+  SaverSetting.MusicList = {"a.wav", "(URL) http://radio.example/b.mp3", "b.wav"};
+  StartMusic();
+  EXPECT_EQ(PackageTrackIndex, 0);
+  // The MCI player's notification comes back to StartMusic for the next item.
+  std::function<void()> notify = MciPlayer->OnNotify;
+  notify();
+  EXPECT_EQ(PackageTrackIndex, 1);
+  // The list is not rewritten in package mode.
+  EXPECT_EQ(SaverSetting.MusicList[1], "(URL) http://radio.example/b.mp3");
+  // A web track's end finds no playlist entry here: the music stops after it.
+  world.wmpDuration = 10;
+  world.wmpPosition = 9;
+  world.wmp1061 = 0;
+  PollTick();
+  EXPECT_FALSE(MediaPlayerControl);
+  // StartMusic itself moves on, and after the last item gives -1.
+  StartMusic();
+  StartMusic();
+  EXPECT_EQ(PackageTrackIndex, -1);
+  StartMusic();
+  EXPECT_EQ(PackageTrackIndex, 0);  // -1 + 1: from the start on a new start
+  EXPECT_EQ(TakeLog(), (Log{"mci " + a, "mci stop", "mci free", "wmp http://radio.example/b.mp3",
+                            "wmp free", "mci " + b, "mci stop", "mci free", "mci " + a}));
+}
+
+TEST_F(MusicTest, EachNameGoesToItsPlayer) {
+  struct Case {
+    std::string name;
+    bool mciForMp3;
+    std::string player;  // "" when none plays
+  };
+  const std::vector<Case> cases = {
+      {File("song.Mp3"), false, "mpeg"},
+      {File("song2.mp3"), true, "mci"},
+      {File("tune.wav"), false, "mci"},
+      {File("noextension"), false, "mci"},
+      {File("folder.mp3/tune"), false, "mci"},
+      {env.Path("missing.mp3"), false, ""},
+      {"http://h.example/list.RAM", false, "real"},
+      {"rtsp://h.example/live.mp3", false, "real"},
+      {"http://h.example/song.mp3", false, "wmp"},
+      {"http://h.example/folder.rm/", false, "wmp"},
+      // "://" anywhere makes an address, even where a local file of that name exists.
+      {File("odd://name.wav"), false, "wmp"},
+  };
+  auto decoder = InstallDecoder();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UseMciForMp3 = c.mciForMp3;
+    PlayTrack(c.name);
+    const Log log = TakeLog();
+    const std::string mpeg = decoder->TakeLog();
+    std::string player;
+    if (mpeg.find("Open(" + c.name + ",0") != std::string::npos) player = "mpeg";
+    for (const std::string kind : {"mci", "wmp", "real"}) {
+      if (!log.empty() && log.front() == kind + " " + c.name) player += kind;
+    }
+    EXPECT_EQ(player, c.player);
+    StopMusic();
+    TakeLog();
+  }
+}
+
+TEST_F(MusicTest, RealMediaNames) {
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"http://h/a.rm", true},
+      {"http://h/a.RAM", true},
+      {" http://h/a.smil\t", true},
+      {"http://h/a.rtx", true},
+      {"a.ra", true},
+      {"RTSP://h/a.mp3", true},
+      {"http://h/a.mp3", false},
+      {"http://h/a.rm/", false},
+      {"http://h/a.rm/b", false},
+      {"http://h/a.rmx", false},
+      {"http://h/a", false},
+      {"", false},
+  };
+  for (const auto& [url, real] : cases) EXPECT_EQ(IsRealMediaName(url), real) << url;
+}
+
+TEST_F(MusicTest, MpegTrackEndPlaysTheNextEntry) {
+  auto decoder = InstallDecoder();
+  const std::string a = File("a.mp3"), b = File("b.wav");
+  SaverSetting.MusicList = {a, b};
+  StartMusic();
+  ASSERT_TRUE(MpegPlayer);
+  EXPECT_EQ(decoder->TakeLog(), "init();Open(" + a +
+                                    ",0,nil,nil,nil,nil,nil,nil,nil);GetLength();SetPriority(0);"
+                                    "SetOutputDevice(0,);Play(0,0);GetCurrentPos();");
+  EXPECT_EQ(MpegPlayer->PositionTimer()->Interval(), 1000u);
+  decoder->EndPlayback();
+  MpegPlayer->TimerTick();
+  EXPECT_EQ(TakeLog(), Log{"mci " + b});
+}
+
+TEST_F(MusicTest, DecoderIsLoadedOnceAndNeverRetried) {
+  const std::string a = File("a.mp3");
+  PlayTrack(a);
+  ASSERT_TRUE(MpegPlayer);
+  EXPECT_FALSE(MpegPlayer->Loaded());
+  auto decoder = InstallDecoder();
+  PlayTrack(a);
+  EXPECT_FALSE(MpegPlayer->Loaded());
+  EXPECT_EQ(decoder->TakeLog(), "");
+}
+
+TEST_F(MusicTest, StopMusicStopsAndFreesEveryPlayer) {
+  auto decoder = InstallDecoder();
+  PlayTrack(File("a.mp3"));
+  PlayTrack(File("b.wav"));
+  PlayTrack("http://h.example/c.mp3");
+  PlayTrack("rtsp://h.example/d");
+  decoder->TakeLog();
+  decoder->SetValues(3, 0, 0);
+  TakeLog();
+  StopMusic();
+  EXPECT_EQ(decoder->TakeLog(), "GetPlayerMode();Stop();Close();");
+  EXPECT_EQ(TakeLog(), (Log{"mci stop", "mci free", "wmp free", "real free"}));
+  EXPECT_EQ(world.alive, 0);
+  EXPECT_EQ(MusicSet.CurrentFile, "");
+  EXPECT_TRUE(MpegPlayer);  // kept for the next MP3
+
+  // An MP3 that is not playing (mode 4: ended) is left as it is.
+  decoder->SetValues(4, 0, 0);
+  StopMusic();
+  EXPECT_EQ(decoder->TakeLog(), "GetPlayerMode();");
+}
+
+TEST_F(MusicTest, StartMusicWhilePlayingStopsFirst) {
+  const std::string a = File("a.wav"), b = File("b.wav");
+  SaverSetting.MusicList = {a, b};
+  SaverSetting.LoopMusic = true;
+  StartMusic();
+  StartMusic();
+  EXPECT_EQ(TakeLog(), (Log{"mci " + a, "mci stop", "mci free", "mci " + a}));
+}
+
+TEST_F(MusicTest, FailuresEndTheAttemptSilently) {
+  // A control that cannot be created: nothing plays, no timer runs.
+  world.wmpMissing = true;
+  world.realMissing = true;
+  PlayTrack("http://h.example/a.mp3");
+  PlayTrack("http://h.example/a.ram");
+  EXPECT_FALSE(MediaPlayerControl);
+  EXPECT_FALSE(RealAudioControl);
+  EXPECT_FALSE(MusicPollTimer);
+  // An MCI file that cannot be opened leaves the poll timer as it was.
+  world.mciOpenFails = true;
+  PlayTrack(File("a.wav"));
+  ASSERT_TRUE(MusicPollTimer);
+  EXPECT_FALSE(MusicPollTimer->Enabled());
+  EXPECT_EQ(TakeLog(), Log{});
+}
+
+TEST_F(MusicTest, PollTickEndTests) {
+  struct WmpCase {
+    double duration, position;
+    int p1068, p1061;
+    bool ended;
+  };
+  const std::vector<WmpCase> wmpCases = {
+      {0, 0, 0, 0, false},  // nothing known yet
+      {100, 98.9, 0, 0, false}, {100, 99, 1, 1, false}, {100, 99, 0, 1, true},
+      {100, 99, 1, 0, true},    {0, 5, 0, 7, true},
+  };
+  for (const WmpCase& c : wmpCases) {
+    SCOPED_TRACE(std::to_string(c.duration) + " " + std::to_string(c.position));
+    PlayTrack("http://h.example/a.mp3");
+    world.wmpDuration = c.duration;
+    world.wmpPosition = c.position;
+    world.wmp1068 = c.p1068;
+    world.wmp1061 = c.p1061;
+    PollTick();
+    EXPECT_EQ(!MediaPlayerControl, c.ended);
+    StopMusic();
+  }
+  struct RealCase {
+    int position, state, length;
+    bool ended;
+  };
+  const std::vector<RealCase> realCases = {
+      {0, 2, 1000, false},  // still preparing
+      {0, 0, 0, false},     // a live stream has no length
+      {5000, 3, 0, false}, {998, 3, 1000, false}, {999, 3, 1000, true}, {0, 0, 1, true},
+  };
+  for (const RealCase& c : realCases) {
+    SCOPED_TRACE(std::to_string(c.position) + " " + std::to_string(c.state));
+    PlayTrack("rtsp://h.example/a");
+    world.realPosition = c.position;
+    world.realState = c.state;
+    world.realLength = c.length;
+    PollTick();
+    EXPECT_EQ(!RealAudioControl, c.ended);
+    StopMusic();
+  }
+  // MCI: one unit before the length is the end, and so is a stopped device.
+  PlayTrack(File("a.wav"));
+  world.mciPosition = 998;
+  PollTick();
+  EXPECT_TRUE(MusicPollTimer->Enabled());
+  world.mciPosition = 999;
+  PollTick();
+  EXPECT_FALSE(MusicPollTimer->Enabled());
+}
+
+}  // namespace
