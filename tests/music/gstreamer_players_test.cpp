@@ -90,6 +90,21 @@ TEST_F(GStreamerPlayersTest, MciPlayerPlaysAWavToItsEndAndNotifies) {
   EXPECT_THROW(player->Open(), audio::PlayerError);
 }
 
+// A packaged saver's handler starts the next item, which frees the player that notified; the
+// device is asked for its mode meanwhile, as the poll timer does.
+TEST_F(GStreamerPlayersTest, NotificationMayFreeItsPlayer) {
+  const std::string wav = MakeWav(env.Path("tone.wav"), "0.2");
+  ASSERT_FALSE(wav.empty());
+  std::unique_ptr<audio::TMediaPlayer> player = audio::CreateMediaPlayer();
+  player->OnNotify = [&] { player.reset(); };
+  player->SetFileName(wav);
+  player->Open();
+  player->Play();
+  EXPECT_TRUE(RunLoopUntil([&] { return !player || player->Mode() == audio::TMPModes::mpNotReady; },
+                           std::chrono::seconds(10)));
+  EXPECT_FALSE(player);
+}
+
 TEST_F(GStreamerPlayersTest, PlaylistOfTwoWavsPlaysBothThenEnds) {
   const std::string a = MakeWav(env.Path("a.wav"), "0.3");
   const std::string b = MakeWav(env.Path("b.wav"), "0.3");

@@ -37,8 +37,10 @@ class PlaybinMediaPlayer : public TMediaPlayer {
     stream_.Close();
     watch_.SetEnabled(false);
   }
+  // Reads the bus but leaves the notification to the watch timer: a handler run from here
+  // could free the player while its caller still uses it.
   TMPModes Mode() override {
-    Watch();
+    stream_.Update();
     if (!stream_.IsOpen()) return TMPModes::mpNotReady;
     return stream_.Playing() ? TMPModes::mpPlaying : TMPModes::mpStopped;
   }
@@ -51,7 +53,8 @@ class PlaybinMediaPlayer : public TMediaPlayer {
 
  private:
   void Watch() {
-    if (!stream_.Update()) return;
+    stream_.Update();
+    if (!stream_.Finished()) return;
     watch_.SetEnabled(false);
     // The handler may free this player: it runs from a copy, and nothing here follows it.
     const std::function<void()> notify = OnNotify;
