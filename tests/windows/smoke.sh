@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Smoke tests of the Windows saver under wine64 on the X display in DISPLAY:
-#   bash tests/windows/smoke.sh BUILD_WIN64_DIR
+#   bash tests/windows/smoke.sh BUILD_WIN64_DIR [BUILD_WIN32_DIR]
+# The 32-bit build cannot run here; only its resources are checked.
 # Everything runs in a private wine prefix below a temporary folder; every wait is bounded.
 set -u
 
-BUILD=$(cd "${1:?usage: smoke.sh BUILD_WIN64_DIR}" && pwd)
+BUILD=$(cd "${1:?usage: smoke.sh BUILD_WIN64_DIR [BUILD_WIN32_DIR]}" && pwd)
+BUILD_WIN32=${2:-}
 SCR=$BUILD/vandrisaver.scr
 PACKER=$BUILD/tools/vandri-pack.exe
 WINE=/usr/lib/wine/wine64
@@ -182,6 +184,20 @@ else
   check "the Windows decode check was built" false
 fi
 
+# Each saver file carries its icon, version information, description and manifest.
+RESOURCES_CHECK=$BUILD/tests/windows/vandri-resources-check.exe
+carries_resources() {  # carries_resources FILE...
+  local output
+  output=$(timeout 60 "$WINE" "$RESOURCES_CHECK" "$@" 2>/dev/null | tr -d '\r')
+  echo "$output" | grep '^FAIL' | sed 's/^/  /'
+  echo "$output" | grep -Eq '^windows resources: [1-9][0-9]* passed, 0 failed$'
+}
+check "the saver carries its Windows resources" carries_resources "$SCR"
+check "the release runtime carries them too" carries_resources "$BUILD/runtime/vandrisaver.scr"
+if [ -n "$BUILD_WIN32" ]; then
+  check "the 32-bit saver carries them" carries_resources "$BUILD_WIN32/vandrisaver.scr"
+fi
+
 SAVERS=$WORK/savers
 mkdir -p "$SAVERS"
 cp "$SCR" "$SAVERS/vandrisaver.scr"
@@ -227,6 +243,7 @@ if [ -x "$PACKER" ]; then
   start_saver "$SAVERS/Sunset.scr" /s
   WINDOW=$(wait_for_window Sunset.scr 60)
   check "a packaged saver shows" test -n "$WINDOW"
+  check "a packaged saver keeps the runtime's resources" carries_resources "$SAVERS/Sunset.scr"
   check "the package is unpacked into the working folder" folder_has_files "$WORK_FOLDER"
   check "its registry preference outweighs the document" still_running_after_key "$WINDOW" x
   check "Escape ends the packaged show" stop_saver_by_key "$WINDOW" Escape
@@ -234,6 +251,16 @@ if [ -x "$PACKER" ]; then
 else
   check "the Windows packer was built" false
 fi
+
+# At 192 DPI the show still starts and covers the screen in device pixels. Wine stretches no
+# window, so this shows that nothing fails at a high DPI; on Windows the manifest checked above
+# is what hands the show its real pixels.
+"$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f >/dev/null 2>&1
+timeout 60 "$WINESERVER" -w 2>/dev/null
+start_saver "$SAVERS/vandrisaver.scr" /s
+WINDOW=$(wait_for_window vandrisaver.scr 60)
+check "at 192 DPI the show covers all ${SCREEN_W}x${SCREEN_H} pixels" test -n "$WINDOW"
+check "at 192 DPI a key ends the show" stop_saver_by_key "$WINDOW" x
 
 echo "smoke: $passed passed, $failed failed"
 [ $failed -eq 0 ]
