@@ -174,5 +174,8 @@ void FinalizeMusic() {
     MediaPlayerControl.reset();
     RealAudioControl.reset();
   });
+  // The poll timer goes while the window system it belongs to is still there, not among the
+  // static objects at exit.
+  MusicPollTimer.reset();
   MusicSet.CurrentFile.clear();
 }

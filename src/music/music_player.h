@@ -26,5 +26,6 @@ void PlayTrack();
 void PlayTrack(const std::string& name);
 void PlayByMpeg(const std::string& file);
 void StopMpeg();
-// The end of the program: frees every player, in the order they came into the music.
+// The end of the program: frees every player, in the order they came into the music, and the
+// poll timer.
 void FinalizeMusic();

@@ -308,6 +308,10 @@ TEST_F(MusicTest, FailuresEndTheAttemptSilently) {
   ASSERT_TRUE(MusicPollTimer);
   EXPECT_FALSE(MusicPollTimer->Enabled());
   EXPECT_EQ(TakeLog(), Log{});
+  // The end of the program takes the players and the timer.
+  FinalizeMusic();
+  EXPECT_FALSE(MciPlayer);
+  EXPECT_FALSE(MusicPollTimer);
 }
 
 TEST_F(MusicTest, PollTickEndTests) {
