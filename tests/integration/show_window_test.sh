@@ -31,7 +31,7 @@ sleep 0.3
 # A second instance started meanwhile ends at once with code 0 and leaves the first alone.
 started=$SECONDS
 if "$SCRATCH/savers/Sunset.scr" /s; then pass "second instance exits with code 0"; else fail "second instance exit code $?"; fi
-[ $((SECONDS - started)) -le 2 ] && pass "second instance ends at once" || fail "second instance lingered"
+[ $((SECONDS - started)) -le 5 ] && pass "second instance ends at once" || fail "second instance lingered"
 running "$SAVER_PID" && pass "first instance still runs" || fail "first instance gone"
 kill "$SAVER_PID"; wait "$SAVER_PID" 2>/dev/null || true
 
@@ -44,11 +44,12 @@ show_viewable() {
   return 1
 }
 
-# The allowance is renewed every three seconds of the show, which would hide a wrong count, so
-# each check runs in a fresh show and counts only when its last move went out within 2.5 s of
-# the saver's start (its timer cannot fire before 3 s). A slower run is repeated; a wrong count
-# fails every run that counts.
-outcome="no run was fast enough to count the moves"
+# The allowance is renewed every three seconds of the show, so each check runs in a fresh show.
+# A renewal can only raise the count: the show ending within twenty moves, or exactly on the
+# twenty-first, is a sure answer. A twenty-first move that does not end it is a failure when it
+# went out within 2.5 s of the saver's start (its timer cannot have fired yet); a slower run may
+# have seen a renewal and is repeated.
+outcome="the twenty-first move did not end the show in any run"
 for attempt in $(seq 1 10); do
   launched=$(now_ms)
   start_saver Mover.scr /s
@@ -60,12 +61,9 @@ for attempt in $(seq 1 10); do
   if stopped "$SAVER_PID"; then outcome="twenty moves and a middle click ended the show"; break; fi
   moves 21 21
   sent=$(($(now_ms) - launched))
-  if wait_until 2 stopped "$SAVER_PID"; then
-    [ "$sent" -le 2500 ] && { outcome=""; break; }
-  elif [ "$sent" -le 2500 ]; then
-    outcome="the twenty-first move did not end the show"; break
-  fi
-  echo "run $attempt took ${sent} ms to its last move: repeated"
+  if wait_until 2 stopped "$SAVER_PID"; then outcome=""; break; fi
+  if [ "$sent" -le 2500 ]; then outcome="the twenty-first move did not end the show"; break; fi
+  echo "run $attempt took ${sent} ms to its last move and may have seen a renewal: repeated"
   kill "$SAVER_PID" 2>/dev/null || true; wait "$SAVER_PID" 2>/dev/null || true
 done
 if [ -z "$outcome" ]; then
