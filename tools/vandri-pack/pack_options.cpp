@@ -7,6 +7,7 @@
 const char* const PackUsage =
     "usage: vandri-pack --out FILE --settings FILE [--runtime FILE] [--name NAME]\n"
     "                   [--archive FILE]... [--embed FILE]... [--embed-zip FILE]...\n"
+    "                   [--mpegdll FILE]\n"
     "  --runtime    the saver runtime to copy (default: the release runtime built with this\n"
     "               packer, " RELEASE_RUNTIME " from its folder)\n"
     "  --out        the saver file to write\n"
@@ -15,6 +16,9 @@ const char* const PackUsage =
     "  --archive    a small file for the package archive, unpacked beside the document\n"
     "  --embed      a file embedded as it is, extracted when first needed\n"
     "  --embed-zip  a file embedded inside a ZIP archive of its own\n"
+    "  --mpegdll    the MPEG decoder library a saver with music carries as MPEGDLL.DLL\n"
+    "               (default: the one built with this packer, " DECODER_LIBRARY " from its\n"
+    "               folder); embedded whenever given\n"
     "  --help       print this text\n"
     "A picture or song is shown or played when the settings document lists it, e.g. a line\n"
     "beach.jpg=1 in its [Pictures] section or song.mp3=1 in [Music].\n";
@@ -42,9 +46,12 @@ bool ParsePackOptions(int argc, char** argv, PackOptions& options, std::string& 
     } else if (option == "--archive") {
       options.ArchiveFiles.push_back(value);
     } else if (option == "--embed") {
-      options.Embedded.push_back({value, true});
+      options.Embedded.push_back({value, true, ""});
     } else if (option == "--embed-zip") {
-      options.Embedded.push_back({value, false});
+      options.Embedded.push_back({value, false, ""});
+    } else if (option == "--mpegdll") {
+      options.MpegLibrary = value;
+      options.MpegLibraryGiven = true;
     } else {
       error = "unknown option " + option;
       return false;
@@ -54,9 +61,12 @@ bool ParsePackOptions(int argc, char** argv, PackOptions& options, std::string& 
     error = "--out and --settings are required";
     return false;
   }
+  std::filesystem::path packerFolder = std::filesystem::path(os::ProgramPath()).parent_path();
   if (options.Runtime.empty()) {
-    std::filesystem::path packerFolder = std::filesystem::path(os::ProgramPath()).parent_path();
     options.Runtime = (packerFolder / RELEASE_RUNTIME).lexically_normal().string();
+  }
+  if (options.MpegLibrary.empty()) {
+    options.MpegLibrary = (packerFolder / DECODER_LIBRARY).lexically_normal().string();
   }
   if (options.Name.empty()) {
     options.Name = std::filesystem::path(options.Settings).filename().string();

@@ -6,6 +6,7 @@
 struct EmbeddedFile {
   std::string Path;
   bool Plain = true;  // copied as it is; otherwise wrapped in a ZIP holding that one file
+  std::string Name;   // its key and member name; the file's own name when empty
 };
 
 struct PackOptions {
@@ -15,6 +16,10 @@ struct PackOptions {
   std::string Name;  // the settings document's name in the package; the file's own by default
   std::vector<std::string> ArchiveFiles;
   std::vector<EmbeddedFile> Embedded;
+  // The decoder library embedded when the saver has music: the one built with the packer
+  // unless given; MpegLibraryGiven when it was named on the command line.
+  std::string MpegLibrary;
+  bool MpegLibraryGiven = false;
   bool Help = false;  // --help or -h: only the usage is wanted
 };
 

@@ -31,8 +31,32 @@ std::string BareName(const std::string& path) {
   return std::filesystem::path(path).filename().string();
 }
 
-// The key of an embedded item: its file name with "=" stored as "**".
-std::string ItemKey(const std::string& path) { return ReplaceAll(BareName(path), "=", "**"); }
+// The name an embedded item is stored under: its own, or the file's.
+std::string ItemName(const EmbeddedFile& item) {
+  return item.Name.empty() ? BareName(item.Path) : item.Name;
+}
+
+// The key of an embedded item: its name with "=" stored as "**".
+std::string ItemKey(const EmbeddedFile& item) { return ReplaceAll(ItemName(item), "=", "**"); }
+
+// The name under which savers look for their MPEG decoder library.
+constexpr const char* MpegLibraryName = "MPEGDLL.DLL";
+
+// A saver with music carries the decoder library as a ZIP item, which the saver unpacks into
+// its system folder before the music starts.
+bool AddMpegLibrary(PackOptions& options, const std::string& settingsText, std::string& error) {
+  TIniFile document;
+  document.LoadFromText(settingsText);
+  if (document.ReadSection("Music").empty() && !options.MpegLibraryGiven) return true;
+  std::error_code failure;
+  if (!std::filesystem::is_regular_file(options.MpegLibrary, failure)) {
+    error = "the saver has music, but its MPEG decoder library " + options.MpegLibrary +
+            " is missing: name one with --mpegdll";
+    return false;
+  }
+  options.Embedded.push_back({options.MpegLibrary, false, MpegLibraryName});
+  return true;
+}
 
 bool CheckNames(const PackOptions& options, std::string& error) {
   if (!IsBareFileName(options.Name) || options.Name.find("**") != std::string::npos) {
@@ -57,7 +81,7 @@ bool CheckNames(const PackOptions& options, std::string& error) {
   }
   std::vector<std::string> keys;
   for (const EmbeddedFile& item : options.Embedded) {
-    std::string key = ItemKey(item.Path);
+    std::string key = ItemKey(item);
     // A key line starting with ";" or "[" would read back as a comment or a section, and a
     // line break would split it: either way the item could never be found.
     if (!IsBareFileName(key) || key.front() == ';' || key.front() == '[' ||
@@ -134,14 +158,14 @@ bool AddZipMember(ZipWriter& zip, const std::string& name, const std::string& pa
 
 bool EmbedItem(std::ostream& out, const EmbeddedFile& item, PlacedItem& placed,
                std::string& error) {
-  placed.Key = ItemKey(item.Path);
+  placed.Key = ItemKey(item);
   placed.Plain = item.Plain;
   placed.Start = out.tellp();
   if (item.Plain) {
     if (!CopyInto(out, item.Path, error)) return false;
   } else {
     ZipWriter zip(out);
-    if (!AddZipMember(zip, BareName(item.Path), item.Path, error)) return false;
+    if (!AddZipMember(zip, ItemName(item), item.Path, error)) return false;
     if (!zip.Finish()) {
       error = zip.Error();
       return false;
@@ -218,11 +242,16 @@ bool WriteSaver(const PackOptions& options, const std::string& settingsText,
 
 }  // namespace
 
-bool PackSaver(const PackOptions& options, std::string& error) {
-  if (!CheckInputs(options, error) || !CheckNames(options, error)) return false;
+bool PackSaver(const PackOptions& given, std::string& error) {
+  PackOptions options = given;
   std::string settingsText;
+  if (!CheckInputs(options, error)) return false;
   if (!os::ReadFileBytes(options.Settings, settingsText)) {
     error = "cannot read the settings document " + options.Settings;
+    return false;
+  }
+  if (!AddMpegLibrary(options, settingsText, error) || !CheckInputs(options, error) ||
+      !CheckNames(options, error)) {
     return false;
   }
   if (!CheckRuntimeTail(options.Runtime, error)) return false;
