@@ -38,7 +38,11 @@ class Out123Output : public Output {
 
 }  // namespace
 
-// choice: empty for the desktop's default output, else "DRIVER" or "DRIVER:DEVICE".
+// The desktop's outputs (PipeWire serves the pulse one too). libout123's own default list also
+// tries modules that can hang for good on a machine without sound.
+constexpr const char* DesktopDrivers = "pulse,alsa";
+
+// choice: empty for the desktop's output, else "DRIVER" or "DRIVER:DEVICE".
 std::unique_ptr<Output> OpenDeviceOutput(const std::string& choice) {
   out123_handle* handle = out123_new();
   if (handle == nullptr) return nullptr;
@@ -50,7 +54,7 @@ std::unique_ptr<Output> OpenDeviceOutput(const std::string& choice) {
     driver = choice.substr(0, colon);
     if (colon != std::string::npos) device = choice.substr(colon + 1);
   }
-  if (out123_open(handle, driver.empty() ? nullptr : driver.c_str(),
+  if (out123_open(handle, driver.empty() ? DesktopDrivers : driver.c_str(),
                   device.empty() ? nullptr : device.c_str()) != 0) {
     out123_del(handle);
     return nullptr;

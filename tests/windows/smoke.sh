@@ -198,6 +198,31 @@ if [ -n "$BUILD_WIN32" ]; then
   check "the 32-bit saver carries them" carries_resources "$BUILD_WIN32/vandrisaver.scr"
 fi
 
+# The decoder library plays an MP3 made here into a PCM file: the check program sees the end,
+# the same sound again after a restart and a file that is no MP3 refused; the sound lasts as
+# long as the tone (the encoder adds a few frames) and is not silent.
+MPEGDLL_CHECK=$BUILD/tests/windows/vandri-mpegdll-check.exe
+plays_an_mp3() {
+  local report bytes peak
+  sox -n -r 44100 -c 2 "$WORK/tone.wav" synth 2 sine 440 sine 660 vol 0.5 &&
+    lame --quiet "$WORK/tone.wav" "$WORK/tone.mp3" || return 1
+  printf 'not an mp3' >"$WORK/text.mp3"
+  report=$(timeout 120 "$WINE" "$MPEGDLL_CHECK" "$BUILD/mpegdll.dll" "$WORK/tone.mp3" \
+    "$WORK/tone.pcm" "$WORK/text.mp3" 2>/dev/null | tr -d '\r')
+  local status=$?
+  echo "$report" | sed 's/^/  /'
+  [ $status -eq 0 ] || return 1
+  bytes=$(stat -c %s "$WORK/tone.pcm")
+  peak=$(echo "$report" | sed -n 's/.*peak=\([0-9]*\).*/\1/p')
+  # 2 s of 16-bit stereo at 44100 Hz: 352800 bytes.
+  [ "$bytes" -ge 342000 ] && [ "$bytes" -le 388000 ] && [ "${peak:-0}" -ge 8000 ]
+}
+if [ -f "$MPEGDLL_CHECK" ] && [ -f "$BUILD/mpegdll.dll" ]; then
+  check "the decoder library plays an MP3 into a PCM file" plays_an_mp3
+else
+  check "the decoder library and its check were built" false
+fi
+
 SAVERS=$WORK/savers
 mkdir -p "$SAVERS"
 cp "$SCR" "$SAVERS/vandrisaver.scr"
