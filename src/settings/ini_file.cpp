@@ -37,6 +37,24 @@ bool KeyMatches(const std::string& line, const std::string& key) {
   return true;
 }
 
+// What one line of the document can hold: each line break (CR LF, CR or LF) becomes a space and
+// a NUL is dropped, so no written text adds lines or cuts the document short on reading.
+std::string OneLine(const std::string& text) {
+  std::string line;
+  line.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\0') continue;
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      line += ' ';
+      continue;
+    }
+    line += c;
+  }
+  return line;
+}
+
 }  // namespace
 
 TIniFile::TIniFile(const std::string& fileName) : fileName_(fileName) {
@@ -140,14 +158,15 @@ bool TIniFile::ReadBool(const std::string& section, const std::string& key,
 
 void TIniFile::WriteString(const std::string& section, const std::string& key,
                            const std::string& value) {
-  std::string line = key + "=" + value;
-  Section* found = FindSection(section);
+  const std::string name = OneLine(key);
+  std::string line = name + "=" + OneLine(value);
+  Section* found = FindSection(OneLine(section));
   if (found == nullptr) {
-    sections_.push_back({section, {std::move(line)}});
+    sections_.push_back({OneLine(section), {std::move(line)}});
     return;
   }
   for (std::string& existing : found->Lines) {
-    if (KeyMatches(existing, key)) {
+    if (KeyMatches(existing, name)) {
       existing = std::move(line);
       return;
     }

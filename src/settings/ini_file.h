@@ -30,6 +30,8 @@ class TIniFile {
   int ReadInteger(const std::string& section, const std::string& key, int defaultValue) const;
   bool ReadBool(const std::string& section, const std::string& key, bool defaultValue) const;
 
+  // A line break in the section, key or value becomes a space and a NUL is dropped: a written
+  // entry is always one line.
   void WriteString(const std::string& section, const std::string& key, const std::string& value);
   void WriteInteger(const std::string& section, const std::string& key, int value);
   void WriteBool(const std::string& section, const std::string& key, bool value);

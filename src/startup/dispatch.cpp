@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "dialogs/distribute_config_form.h"
 #include "package/package.h"
 #include "platform/ui/application.h"
 #include "platform/ui/screen.h"
@@ -10,6 +11,8 @@
 
 namespace {
 
+constexpr std::int32_t PlainSettingsMode = 1;
+constexpr std::int32_t SettingsMode = 2;
 constexpr std::int32_t ShowMode = 3;
 constexpr std::int32_t PasswordMode = 5;
 
@@ -22,6 +25,11 @@ void RunShow() {
   form->Show();
   app.Run();
   app.SetMainForm(nullptr);
+}
+
+void RunSettingsDialog() {
+  TDistributeConfigForm form;
+  form.Execute();
 }
 
 }  // namespace
@@ -41,8 +49,9 @@ void DispatchRole() {
   ui::Application& app = ui::Application::Instance();
   if (!app.Available()) return;
   app.Initialize();
-  // The settings dialog and the preview are separate roles still to come; their requests
-  // end without a window, as a role with no window does.
+  // The preview is a role still to come; its request ends without a window, as a role with
+  // no window does.
+  if (RunMode == PlainSettingsMode || RunMode == SettingsMode) RunSettingsDialog();
   if (RunMode == ShowMode) RunShow();
   if (RunMode == ShowMode && PreviousForeground != 0) ui::SetForegroundWindow(PreviousForeground);
 }

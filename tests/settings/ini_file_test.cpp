@@ -113,6 +113,20 @@ TEST(IniFileTest, WritesReplaceInPlaceAppendToTheSectionOrAddASection) {
             "[Caption]\r\nFontName=\r\nFontBold=0\r\n\r\n");
 }
 
+TEST(IniFileTest, AWrittenEntryStaysOneLineWhateverItsText) {
+  TIniFile ini = FromText("[Set]\r\nScrName=old\r\nlast=1\r\n");
+  ini.WriteString("Set", "ScrName", "Sun\r\n[zippos]\rx=1\ny");
+  ini.WriteString("Set", "Key\nTwo", "a");
+  ini.WriteString("Caption\r\n[Set]", "FontName", std::string("Ar\0ial\n", 8));
+  EXPECT_EQ(ini.Text(),
+            "[Set]\r\nScrName=Sun [zippos] x=1 y\r\nlast=1\r\nKey Two=a\r\n\r\n"
+            "[Caption [Set]]\r\nFontName=Arial \r\n\r\n");
+  TIniFile again = FromText(ini.Text());
+  EXPECT_FALSE(again.SectionExists("zippos"));
+  EXPECT_EQ(again.ReadString("Set", "ScrName", ""), "Sun [zippos] x=1 y");
+  EXPECT_EQ(again.ReadInteger("Set", "last", 0), 1);
+}
+
 TEST(IniFileTest, AMegabyteLineAndItsNeighboursSurvive) {
   const std::string big(1 << 20, 'v');
   TIniFile ini = FromText("[S]\nbefore=1\nbig=" + big + "\nafter=2\n");

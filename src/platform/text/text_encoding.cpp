@@ -79,4 +79,24 @@ std::u32string DecodeText(std::string_view bytes) {
   return result;
 }
 
+std::string ToUtf8(std::string_view bytes) {
+  if (IsValidUtf8(bytes)) return std::string(bytes);
+  std::string result;
+  result.reserve(bytes.size() * 2);
+  for (char32_t c : DecodeText(bytes)) {
+    // Windows-1252 reaches no further than U+2122: one to three bytes.
+    if (c < 0x80) {
+      result += static_cast<char>(c);
+    } else if (c < 0x800) {
+      result += static_cast<char>(0xC0 | (c >> 6));
+      result += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      result += static_cast<char>(0xE0 | (c >> 12));
+      result += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      result += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return result;
+}
+
 }  // namespace text

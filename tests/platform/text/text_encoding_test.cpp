@@ -26,3 +26,17 @@ TEST(TextEncodingTest, ValidUtf8IsReadAsUtf8AndAnythingElseInTheWesternCodePage)
   };
   for (const Case& c : cases) EXPECT_EQ(text::DecodeText(c.Bytes), c.Chars) << c.Bytes;
 }
+
+TEST(TextEncodingTest, ToUtf8KeepsUtf8AndConvertsTheWesternCodePage) {
+  const struct {
+    const char* bytes;
+    const char* utf8;
+  } cases[] = {
+      {"Sunset", "Sunset"},
+      {"Caf\xC3\xA9", "Caf\xC3\xA9"},
+      {"Caf\xE9", "Caf\xC3\xA9"},
+      {"\x80 5 \x99", "\xE2\x82\xAC 5 \xE2\x84\xA2"},
+      {"\x81\xFF", "\xC2\x81\xC3\xBF"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(text::ToUtf8(c.bytes), c.utf8) << c.bytes;
+}
