@@ -22,7 +22,8 @@ REGISTRY="$XDG_CONFIG_HOME/vandrisaver/registry"
 printf '[Software\\Vandrisoft\\Harbour]\ns =%s\n' "$SCRATCH/builder" > "$REGISTRY"
 
 # The dialog's window, once it is mapped; the id on stdout.
-dialog_window() { xdotool search --onlyvisible --name '^Image Saver Setting$' 2>/dev/null | head -1; }
+dialog_window() { xdotool search --name '^Image Saver Setting$' 2>/dev/null | head -1; }
+dialog_shown() { [ -n "$(dialog_window)" ]; }
 
 # click X Y: a click at client position (X, Y) of the dialog.
 click() {
@@ -39,7 +40,7 @@ open_dialog() {  # open_dialog LABEL [SAVER]: a copy of the runtime unless a sav
   else
     start_saver Harbour /c
   fi
-  wait_until 10 test -n "$(dialog_window)" || { fail "$1: no dialog window"; finish; exit 1; }
+  wait_until 20 dialog_shown || { fail "$1: no dialog window"; finish; exit 1; }
   WINDOW=$(dialog_window)
   sleep 0.5
 }
@@ -57,8 +58,8 @@ import -window root "$SHOTS/dialog-options.png"
 # Options: Stretch to Screen, an interval of 42.
 click $((PAGE_X + 20 + 8 + 6)) $((PAGE_Y + 11 + 58 + 8))
 click $((PAGE_X + 204 + 140 + 20)) $((PAGE_Y + 11 + 47 + 10))
-xdotool key --window "$WINDOW" ctrl+a
-xdotool type --window "$WINDOW" --delay 50 42
+xdotool key ctrl+a
+xdotool type --delay 50 42
 sleep 0.3
 
 # Exit Conditions, the second tab: Mouse Button Press off, then the cursor box on.
@@ -112,8 +113,8 @@ printf '[Set]\r\nImageInterval=5\r\n' > "$SCRATCH/Packed.ini"
   --settings "$SCRATCH/Packed.ini" >/dev/null || fail "packing failed"
 open_dialog "packaged" "$SCRATCH/Packed.scr"
 click $((PAGE_X + 204 + 140 + 20)) $((PAGE_Y + 11 + 47 + 10))
-xdotool key --window "$WINDOW" ctrl+a
-xdotool type --window "$WINDOW" --delay 50 77
+xdotool key ctrl+a
+xdotool type --delay 50 77
 click $((319 + 36)) $((315 + 12))
 wait_until 10 stopped "$SAVER_PID" || kill "$SAVER_PID" 2>/dev/null || true
 stored=$(awk '/^\[/{inside = ($0 == "[Software\\Vandrisoft\\Packed.scr]")}

@@ -2,14 +2,44 @@
 
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
+#include <fontconfig/fontconfig.h>
 
 #include <map>
+#include <vector>
 
 #include "platform/text/text_encoding.h"
 
 namespace ui::fltk {
 
 namespace {
+
+bool FamilyInstalled(const std::string& family) {
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+  FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+  const bool found = fonts != nullptr && fonts->nfont > 0;
+  if (fonts != nullptr) FcFontSetDestroy(fonts);
+  FcObjectSetDestroy(objects);
+  FcPatternDestroy(pattern);
+  return found;
+}
+
+// The Windows dialog font is narrow; the font matcher's general fallback is much wider and
+// would push the texts into their neighbours. Fonts with the same widths stand in for it.
+std::string InstalledFamily(const std::string& family) {
+  static const std::map<std::string, std::vector<std::string>> substitutes = {
+      {"MS Sans Serif", {"Microsoft Sans Serif", "Arial", "Liberation Sans", "Arimo"}},
+  };
+  if (FamilyInstalled(family)) return family;
+  auto found = substitutes.find(family);
+  if (found != substitutes.end()) {
+    for (const std::string& substitute : found->second) {
+      if (FamilyInstalled(substitute)) return substitute;
+    }
+  }
+  return family;
+}
 
 // Every family name gets a slot of its own after the toolkit's built-in fonts.
 Fl_Font FontSlot(const std::string& family) {
@@ -20,7 +50,7 @@ Fl_Font FontSlot(const std::string& family) {
   // The leading space asks for the regular style; the font matcher picks a substitute for a
   // family the system does not have.
   static std::map<Fl_Font, std::string> names;
-  names[next] = " " + family;
+  names[next] = " " + InstalledFamily(family);
   Fl::set_font(next, names[next].c_str());
   slots[family] = next;
   return next++;
