@@ -277,6 +277,55 @@ else
   check "the Windows packer was built" false
 fi
 
+# The settings dialog: /c shows it (its screenshot is kept beside the build to be looked at),
+# and OK stores the user's choices in the registry of a packaged saver.
+dialog_window() { xdotool search --name '^Image Saver Setting$' 2>/dev/null | head -1; }
+
+wait_for_dialog() {  # wait_for_dialog SECONDS -> prints the window id
+  local deadline=$((SECONDS + $1)) id
+  while [ $SECONDS -lt $deadline ]; do
+    id=$(dialog_window)
+    if [ -n "$id" ]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.3
+  done
+  return 1
+}
+
+# Alt+O presses "&OK", as a user's keyboard would.
+ok_closes_the_dialog() {  # ok_closes_the_dialog WINDOW
+  focus_on "$1" || return 1
+  sleep 0.5
+  xdotool key alt+o
+  wait_for_exit "$SAVER_PID" 15 || return 1
+  wait "$SAVER_PID"
+  local code=$?
+  SAVER_PID=
+  [ $code -eq 0 ]
+}
+
+registry_holds() {  # registry_holds KEY NAME VALUE
+  "$WINE" reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' |
+    awk -v name="$2" -v value="$3" '$1 == name && $3 == value {found = 1} END {exit !found}'
+}
+
+if [ -x "$PACKER" ]; then
+  printf '[Set]\r\nImageInterval=7\r\nScrName=Harbour Lights\r\nAuthor=Ann Example\r\n' \
+    >"$WORK/dialog.ini"
+  check "the packer makes a saver with a dialog" pack_saver "$SAVERS/Harbour.scr" "$WORK/dialog.ini"
+  start_saver "$SAVERS/Harbour.scr" /c
+  DIALOG=$(wait_for_dialog 60)
+  check "/c shows the settings dialog" test -n "$DIALOG"
+  sleep 1
+  mkdir -p "$BUILD/test-screens"
+  import -window root "$BUILD/test-screens/windows-dialog.png" 2>/dev/null
+  check "OK closes the dialog with code 0" ok_closes_the_dialog "$DIALOG"
+  check "OK stores the choices in the registry" \
+    registry_holds 'HKCU\Software\Vandrisoft\Harbour.scr' ImageInterval 0x7
+fi
+
 # At 192 DPI the show still starts and covers the screen in device pixels. Wine stretches no
 # window, so this shows that nothing fails at a high DPI; on Windows the manifest checked above
 # is what hands the show its real pixels.
