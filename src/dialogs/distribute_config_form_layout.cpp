@@ -105,35 +105,31 @@ void TDistributeConfigForm::CreateControls() {
 
   DialogControl* options = page("TabSheet1", "Panel1", "Options");
   TabSheet1 = options->Parent;
-  FlatGroupBox1 =
-      &f.Add(Make("FlatGroupBox1", ControlKind::GroupBox, options, At(20, 11, 161, 83),
-                  "Image Size"));
+  FlatGroupBox1 = &f.Add(
+      Make("FlatGroupBox1", ControlKind::GroupBox, options, At(20, 11, 161, 83), "Image Size"));
   DialogControl optimization =
       Choice("OptimizationRadio", ControlKind::RadioButton, FlatGroupBox1, 8, 20, "Optimization");
   optimization.Checked = true;
   OptimizationRadio = &f.Add(optimization);
-  OriginalRadio =
-      &f.Add(Choice("OriginalRadio", ControlKind::RadioButton, FlatGroupBox1, 8, 39,
-                    "Original Size"));
-  StretchRadio = &f.Add(Choice("StretchRadio", ControlKind::RadioButton, FlatGroupBox1, 8, 58,
-                               "Stretch to Screen"));
+  OriginalRadio = &f.Add(
+      Choice("OriginalRadio", ControlKind::RadioButton, FlatGroupBox1, 8, 39, "Original Size"));
+  StretchRadio = &f.Add(
+      Choice("StretchRadio", ControlKind::RadioButton, FlatGroupBox1, 8, 58, "Stretch to Screen"));
 
-  FlatGroupBox2 =
-      &f.Add(Make("FlatGroupBox2", ControlKind::GroupBox, options, At(20, 102, 161, 78),
-                  "Image Sequence"));
+  FlatGroupBox2 = &f.Add(Make("FlatGroupBox2", ControlKind::GroupBox, options, At(20, 102, 161, 78),
+                              "Image Sequence"));
   NormalizeRadio =
       &f.Add(Choice("NormalizeRadio", ControlKind::RadioButton, FlatGroupBox2, 8, 19, "In Order"));
   RandomizeRadio =
       &f.Add(Choice("RandomizeRadio", ControlKind::RadioButton, FlatGroupBox2, 8, 36, "Shuffle"));
-  DialogControl intelli = Choice("IntelliRadio", ControlKind::RadioButton, FlatGroupBox2, 8, 53,
-                                 "Intelligent Random");
+  DialogControl intelli =
+      Choice("IntelliRadio", ControlKind::RadioButton, FlatGroupBox2, 8, 53, "Intelligent Random");
   intelli.Hint = "Show all images in random order";
   intelli.Checked = true;
   IntelliRadio = &f.Add(intelli);
 
-  FlatGroupBox5 =
-      &f.Add(Make("FlatGroupBox5", ControlKind::GroupBox, options, At(204, 11, 237, 103),
-                  "Transition Setting"));
+  FlatGroupBox5 = &f.Add(Make("FlatGroupBox5", ControlKind::GroupBox, options,
+                              At(204, 11, 237, 103), "Transition Setting"));
   Label5 = &f.Add(Caption("Label5", FlatGroupBox5, 22, 23, "Background Color: "));
   BackcolorCb =
       &f.Add(Make("BackcolorCb", ControlKind::ColorBox, FlatGroupBox5, At(128, 19, 77, 22)));
@@ -149,9 +145,8 @@ void TDistributeConfigForm::CreateControls() {
 
   DialogControl* exits = page("TabSheet4", "Panel4", "Exit Conditions");
   TabSheet4 = exits->Parent;
-  FlatGroupBox6 =
-      &f.Add(Make("FlatGroupBox6", ControlKind::GroupBox, exits, At(20, 11, 255, 96),
-                  "Saver Exit Conditions"));
+  FlatGroupBox6 = &f.Add(Make("FlatGroupBox6", ControlKind::GroupBox, exits, At(20, 11, 255, 96),
+                              "Saver Exit Conditions"));
   MouseMoveCheck = &f.Add(
       Choice("MouseMoveCheck", ControlKind::CheckBox, FlatGroupBox6, 20, 21, "Mouse Move Event"));
   MousePressCheck = &f.Add(Choice("MousePressCheck", ControlKind::CheckBox, FlatGroupBox6, 20, 45,

@@ -202,24 +202,21 @@ TEST_F(ConfigFormTest, ControlsShowTheSettingsAndOkStoresThem) {
          EXPECT_FALSE(s.ForceHide);
          EXPECT_EQ(s.Position, 2);
        }},
-      {"the three size buttons",
-       [](TSaverSetting& s) { s.ImageSize = 1; },
+      {"the three size buttons", [](TSaverSetting& s) { s.ImageSize = 1; },
        [](const TDistributeConfigForm& f) {
          EXPECT_FALSE(f.OptimizationRadio->Checked);
          EXPECT_TRUE(f.OriginalRadio->Checked);
          EXPECT_FALSE(f.StretchRadio->Checked);
        },
        [](const TSaverSetting& s) { EXPECT_EQ(s.ImageSize, 1); }},
-      {"a size of 3 checks no button and is kept",
-       [](TSaverSetting& s) { s.ImageSize = 3; },
+      {"a size of 3 checks no button and is kept", [](TSaverSetting& s) { s.ImageSize = 3; },
        [](const TDistributeConfigForm& f) {
          EXPECT_FALSE(f.OptimizationRadio->Checked);
          EXPECT_FALSE(f.OriginalRadio->Checked);
          EXPECT_FALSE(f.StretchRadio->Checked);
        },
        [](const TSaverSetting& s) { EXPECT_EQ(s.ImageSize, 3); }},
-      {"sequence 0 is In Order",
-       [](TSaverSetting& s) { s.ImageSequence = 0; },
+      {"sequence 0 is In Order", [](TSaverSetting& s) { s.ImageSequence = 0; },
        [](const TDistributeConfigForm& f) {
          EXPECT_TRUE(f.NormalizeRadio->Checked);
          EXPECT_FALSE(f.RandomizeRadio->Checked);
@@ -331,14 +328,14 @@ TEST_F(ConfigFormTest, TheHeaderShowsTitleAuthorAndLinks) {
     int authorTop;
     bool authorIsLink;
   } cases[] = {
-      {"an http address loses its scheme on screen only", "HTTP://www.example.com/a",
-       "", "www.example.com/a", "HTTP://www.example.com/a", 36, false},
+      {"an http address loses its scheme on screen only", "HTTP://www.example.com/a", "",
+       "www.example.com/a", "HTTP://www.example.com/a", 36, false},
       {"at most 100 characters follow the scheme", longAddress, "", longAddress.substr(7, 100),
        longAddress, 36, false},
       {"another scheme is shown whole", "https://example.com", "", "https://example.com",
        "https://example.com", 36, false},
-      {"only an e-mail address: the website line mails", "", "ann@example.com",
-       "ann@example.com", "mailto:ann@example.com", 36, false},
+      {"only an e-mail address: the website line mails", "", "ann@example.com", "ann@example.com",
+       "mailto:ann@example.com", 36, false},
       {"both: the author mails", "http://example.com", "ann@example.com", "example.com",
        "http://example.com", 36, true},
       {"neither: the author moves down", "", "", "", "", 51, false},

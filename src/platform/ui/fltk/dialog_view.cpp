@@ -175,12 +175,10 @@ void FltkDialogView::Run(Dialog& dialog) {
   closed_ = false;
   fl_open_display();
   Fl::visual(FL_DOUBLE | FL_RGB);
-  Fl::background(raster::RedOf(FaceColor), raster::GreenOf(FaceColor),
-                 raster::BlueOf(FaceColor));
+  Fl::background(raster::RedOf(FaceColor), raster::GreenOf(FaceColor), raster::BlueOf(FaceColor));
   Fl::scheme("gtk+");
   Fl_Group::current(nullptr);
-  window_ = std::make_unique<DialogWindow>(*this, dialog.ClientWidth, dialog.ClientHeight,
-                                           nullptr);
+  window_ = std::make_unique<DialogWindow>(*this, dialog.ClientWidth, dialog.ClientHeight, nullptr);
   window_->copy_label(text::ToUtf8(dialog.Caption).c_str());
   window_->callback(WindowCallback, this);
   window_->size_range(dialog.ClientWidth, dialog.ClientHeight, dialog.ClientWidth,
@@ -408,8 +406,6 @@ void FltkDialogView::CloseRequested() {
 
 }  // namespace fltk
 
-std::unique_ptr<DialogView> CreateDialogView() {
-  return std::make_unique<fltk::FltkDialogView>();
-}
+std::unique_ptr<DialogView> CreateDialogView() { return std::make_unique<fltk::FltkDialogView>(); }
 
 }  // namespace ui

@@ -14,7 +14,7 @@ namespace ui::fltk {
 
 namespace {
 
-constexpr int BoxSize = 13;  // check box square and radio circle
+constexpr int BoxSize = 13;     // check box square and radio circle
 constexpr int ArrowWidth = 15;  // the arrows of a spin edit and a colour box
 constexpr int SwatchWidth = 12;
 constexpr raster::Color Shadow = 0x808080;
@@ -90,8 +90,8 @@ bool ControlWidget::Clickable() const {
 }
 
 int ControlWidget::handle(int event) {
-  const bool interested = Clickable() || !control_.Hint.empty() ||
-                          control_.Cursor == PointerShape::Hand;
+  const bool interested =
+      Clickable() || !control_.Hint.empty() || control_.Cursor == PointerShape::Hand;
   switch (event) {
     case FL_ENTER:
       if (!interested) return 0;
@@ -163,8 +163,7 @@ void LabelWidget::draw() {
   const std::string text = DisplayText(control_.Text, &underline);
   UseFont(control_.Font);
   fl_push_clip(x(), y(), w(), h());
-  const int left =
-      control_.Align == TextAlign::Right ? x() + w() - TextWidth(text) : x();
+  const int left = control_.Align == TextAlign::Right ? x() + w() - TextWidth(text) : x();
   const raster::Color color = active_r() ? control_.Font.Color : DisabledText;
   DrawText(text, left, y(), control_.Font, ToFlColor(color), underline);
   fl_pop_clip();
@@ -218,8 +217,8 @@ void ColorBoxWidget::draw() {
   DrawSwatch(x() + 3, y() + 4, h() - 8, color);
   UseFont(control_.Font);
   fl_push_clip(x(), y(), w() - ArrowWidth, h());
-  DrawText(ColorName(color), x() + SwatchWidth + 7, y() + (h() - LineHeight()) / 2,
-           control_.Font, FL_BLACK);
+  DrawText(ColorName(color), x() + SwatchWidth + 7, y() + (h() - LineHeight()) / 2, control_.Font,
+           FL_BLACK);
   fl_pop_clip();
   const int arrowX = x() + w() - ArrowWidth;
   Line(FlatBorder, arrowX, y(), arrowX, y() + h() - 1);
@@ -323,8 +322,7 @@ void SpinWidget::Step(int delta) {
 
 void SpinWidget::Typed(Fl_Widget*, void* spin) { static_cast<SpinWidget*>(spin)->Commit(); }
 
-GroupBoxWidget::GroupBoxWidget(DialogControl& control)
-    : Fl_Group(0, 0, 0, 0), control_(control) {
+GroupBoxWidget::GroupBoxWidget(DialogControl& control) : Fl_Group(0, 0, 0, 0), control_(control) {
   end();
 }
 
@@ -381,8 +379,7 @@ void PagesWidget::draw() {
     const int top = selected ? y() : y() + 2;
     const int left = selected ? tab.Left - 2 : tab.Left;
     const int right = selected ? tab.Right + 2 : tab.Right;
-    fl_rectf(left, top, right - left, frameTop - top + (selected ? 1 : 0),
-             ToFlColor(FaceColor));
+    fl_rectf(left, top, right - left, frameTop - top + (selected ? 1 : 0), ToFlColor(FaceColor));
     Line(Light, left, frameTop - (selected ? 0 : 1), left, top);
     Line(Light, left, top, right - 1, top);
     Line(Shadow, right - 1, top, right - 1, frameTop - 1);

@@ -88,8 +88,8 @@ int TextWidth(const std::string& displayed) {
 
 int LineHeight() { return fl_height(); }
 
-void DrawText(const std::string& displayed, int x, int y, const ControlFont& font,
-              Fl_Color color, int underlineAt) {
+void DrawText(const std::string& displayed, int x, int y, const ControlFont& font, Fl_Color color,
+              int underlineAt) {
   fl_color(color);
   const int baseline = y + fl_height() - fl_descent();
   fl_draw(displayed.c_str(), x, baseline);

@@ -30,7 +30,7 @@ int LineHeight();
 
 // Draws the displayed text with its top-left at (x, y) in the font set by UseFont, underlined
 // whole when the font says so, or only at underlineAt.
-void DrawText(const std::string& displayed, int x, int y, const ControlFont& font,
-              Fl_Color color, int underlineAt = -1);
+void DrawText(const std::string& displayed, int x, int y, const ControlFont& font, Fl_Color color,
+              int underlineAt = -1);
 
 }  // namespace ui::fltk

@@ -51,8 +51,7 @@ std::wstring Wide(const std::string& bytes) {
   const int length =
       MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
-                      length);
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
   return wide;
 }
 
@@ -77,8 +76,7 @@ SIZE MeasureText(FontCache& fonts, const ControlFont& font, const std::string& t
   HGDIOBJ old = SelectObject(dc, fonts.Get(font));
   const std::wstring wide = Wide(text);
   RECT rect{0, 0, 0, 0};
-  DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &rect,
-            DT_CALCRECT | DT_SINGLELINE);
+  DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &rect, DT_CALCRECT | DT_SINGLELINE);
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc, &metrics);
   SelectObject(dc, old);
@@ -105,8 +103,7 @@ void PaintGraphicControl(HDC dc, FontCache& fonts, const DialogControl& control,
         RECT back{rect.left + 7, rect.top, rect.left + 9 + caption.cx, rect.top + caption.cy};
         FillRect(dc, &back, GetSysColorBrush(COLOR_BTNFACE));
         RECT text{rect.left + 8, rect.top, rect.right, rect.top + caption.cy};
-        PaintText(dc, fonts, control.Font, control.Text, text, DT_LEFT,
-                  GetSysColor(COLOR_BTNTEXT));
+        PaintText(dc, fonts, control.Font, control.Text, text, DT_LEFT, GetSysColor(COLOR_BTNTEXT));
       }
       return;
     }

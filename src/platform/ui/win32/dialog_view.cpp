@@ -27,8 +27,8 @@ constexpr int ChoiceHeight = 17;
 constexpr int ColorListHeight = 220;
 
 bool IsGraphic(ControlKind kind) {
-  return kind == ControlKind::Frame || kind == ControlKind::Picture ||
-         kind == ControlKind::Label || kind == ControlKind::GroupBox;
+  return kind == ControlKind::Frame || kind == ControlKind::Picture || kind == ControlKind::Label ||
+         kind == ControlKind::GroupBox;
 }
 
 class Win32DialogView;
@@ -116,8 +116,7 @@ class Win32DialogView : public DialogView {
 LRESULT CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-    SetWindowLongPtrW(window, GWLP_USERDATA,
-                      reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
   }
   auto* view = reinterpret_cast<Win32DialogView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   // No exception may cross the window procedure back into the system.
@@ -195,8 +194,8 @@ DialogControl* Win32DialogView::GraphicAt(HWND host, int x, int y) const {
   bool foundOnTop = false;
   for (const auto& control : dialog_->Controls()) {
     if (!IsGraphic(control->Kind) || HostWindow(*control) != host || !Shown(*control)) continue;
-    const bool takesPointer = control->OnClick || !control->Hint.empty() ||
-                              control->Cursor == PointerShape::Hand;
+    const bool takesPointer =
+        control->OnClick || !control->Hint.empty() || control->Cursor == PointerShape::Hand;
     if (!takesPointer || !PlaceInHost(*control).Contains(x, y)) continue;
     // Later controls lie above earlier ones; a control on top lies above them all.
     if (found == nullptr || control->OnTop || !foundOnTop) {
@@ -210,8 +209,8 @@ DialogControl* Win32DialogView::GraphicAt(HWND host, int x, int y) const {
 void Win32DialogView::Run(Dialog& dialog) {
   dialog_ = &dialog;
   closed_ = false;
-  INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_TAB_CLASSES | ICC_UPDOWN_CLASS |
-                                                    ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
+  INITCOMMONCONTROLSEX classes{
+      sizeof(classes), ICC_TAB_CLASSES | ICC_UPDOWN_CLASS | ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&classes);
   RegisterClasses();
 
@@ -269,13 +268,12 @@ void Win32DialogView::Build() {
     if (IsGraphic(control.Kind) || control.Kind == ControlKind::Page) continue;
     const auto id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(FirstControlId + i));
     HWND parent = control.Kind == ControlKind::Panel ? main_ : HostWindow(control);
-    const raster::Rect place = control.Kind == ControlKind::Panel ? Place(control)
-                                                                  : PlaceInHost(control);
+    const raster::Rect place =
+        control.Kind == ControlKind::Panel ? Place(control) : PlaceInHost(control);
     auto make = [&](DWORD exStyle, const wchar_t* windowClass, const std::wstring& text,
                     DWORD style, int height) {
-      HWND made = CreateWindowExW(exStyle, windowClass, text.c_str(), WS_CHILD | style,
-                                  place.Left, place.Top, place.Width(), height, parent, id,
-                                  Instance(), this);
+      HWND made = CreateWindowExW(exStyle, windowClass, text.c_str(), WS_CHILD | style, place.Left,
+                                  place.Top, place.Width(), height, parent, id, Instance(), this);
       SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(dialogFont), FALSE);
       return made;
     };
@@ -306,18 +304,18 @@ void Win32DialogView::Build() {
         SetWindowPos(native.Window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         break;
       case ControlKind::RadioButton:
-        native.Window = make(0, L"BUTTON", Wide(control.Text), BS_RADIOBUTTON | WS_TABSTOP,
-                             place.Height());
+        native.Window =
+            make(0, L"BUTTON", Wide(control.Text), BS_RADIOBUTTON | WS_TABSTOP, place.Height());
         break;
       case ControlKind::CheckBox:
-        native.Window = make(0, L"BUTTON", Wide(control.Text), BS_CHECKBOX | WS_TABSTOP,
-                             place.Height());
+        native.Window =
+            make(0, L"BUTTON", Wide(control.Text), BS_CHECKBOX | WS_TABSTOP, place.Height());
         break;
       case ControlKind::Button:
-        native.Window = make(0, L"BUTTON", Wide(control.Text),
-                             WS_TABSTOP | (control.Role == ButtonRole::Default ? BS_DEFPUSHBUTTON
-                                                                              : BS_PUSHBUTTON),
-                             place.Height());
+        native.Window = make(
+            0, L"BUTTON", Wide(control.Text),
+            WS_TABSTOP | (control.Role == ButtonRole::Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
+            place.Height());
         break;
       case ControlKind::ColorBox:
         native.Window =
@@ -328,9 +326,9 @@ void Win32DialogView::Build() {
       case ControlKind::SpinEdit:
         native.Window = make(WS_EX_CLIENTEDGE, L"EDIT", L"", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP,
                              place.Height());
-        native.Spinner = CreateWindowExW(
-            0, UPDOWN_CLASSW, L"", WS_CHILD | UDS_ALIGNRIGHT | UDS_ARROWKEYS, 0, 0, 0, 0, parent,
-            nullptr, Instance(), nullptr);
+        native.Spinner =
+            CreateWindowExW(0, UPDOWN_CLASSW, L"", WS_CHILD | UDS_ALIGNRIGHT | UDS_ARROWKEYS, 0, 0,
+                            0, 0, parent, nullptr, Instance(), nullptr);
         SendMessageW(native.Spinner, UDM_SETBUDDY, reinterpret_cast<WPARAM>(native.Window), 0);
         SendMessageW(native.Spinner, UDM_SETRANGE32, control.MinValue, control.MaxValue);
         break;
@@ -345,8 +343,8 @@ void Win32DialogView::Build() {
                              ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | ES_AUTOVSCROLL |
                                  WS_VSCROLL | WS_HSCROLL | WS_TABSTOP,
                              place.Height());
-        SendMessageW(native.Window, WM_SETFONT,
-                     reinterpret_cast<WPARAM>(fonts_.Get(control.Font)), FALSE);
+        SendMessageW(native.Window, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Get(control.Font)),
+                     FALSE);
         break;
       }
       default:
@@ -389,9 +387,8 @@ void Win32DialogView::UpdateColorBox(DialogControl& control, HWND box) {
   const auto current = static_cast<raster::Color>(control.Value);
   if (ColorName(current) == "Custom") entries.push_back({"Custom", current});
   const auto count = static_cast<std::size_t>(SendMessageW(box, CB_GETCOUNT, 0, 0));
-  if (count != entries.size() ||
-      static_cast<raster::Color>(SendMessageW(box, CB_GETITEMDATA, count - 1, 0)) !=
-          entries.back().Color) {
+  if (count != entries.size() || static_cast<raster::Color>(SendMessageW(
+                                     box, CB_GETITEMDATA, count - 1, 0)) != entries.back().Color) {
     SendMessageW(box, CB_RESETCONTENT, 0, 0);
     for (const NamedColor& entry : entries) {
       const LRESULT index =
@@ -447,8 +444,7 @@ void Win32DialogView::Refresh() {
     if (window == nullptr) continue;
     const raster::Rect place =
         control->Kind == ControlKind::Panel ? Place(*control) : PlaceInHost(*control);
-    const int height =
-        control->Kind == ControlKind::ColorBox ? ColorListHeight : place.Height();
+    const int height = control->Kind == ControlKind::ColorBox ? ColorListHeight : place.Height();
     SetWindowPos(window, nullptr, place.Left, place.Top, place.Width(), height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     if (native.Spinner != nullptr) {
@@ -580,8 +576,8 @@ LRESULT Win32DialogView::Handle(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN: {
       HWND child = reinterpret_cast<HWND>(lParam);
-      const bool readOnlyEdit = (GetWindowLongW(child, GWL_STYLE) & ES_READONLY) != 0 &&
-                                message == WM_CTLCOLORSTATIC;
+      const bool readOnlyEdit =
+          (GetWindowLongW(child, GWL_STYLE) & ES_READONLY) != 0 && message == WM_CTLCOLORSTATIC;
       HDC dc = reinterpret_cast<HDC>(wParam);
       SetBkColor(dc, GetSysColor(readOnlyEdit ? COLOR_WINDOW : COLOR_BTNFACE));
       return reinterpret_cast<LRESULT>(
