@@ -12,6 +12,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/dialog_layout.h"
 #include "platform/ui/win32/dialog_drawing.h"
+#include "platform/ui/win32/dpi_awareness.h"
 #include "platform/ui/win32/window_thread.h"
 
 namespace ui {
@@ -207,6 +208,8 @@ DialogControl* Win32DialogView::GraphicAt(HWND host, int x, int y) const {
 }
 
 void Win32DialogView::Run(Dialog& dialog) {
+  // The layout is in 96-DPI pixels: the system scales the whole dialog on high-DPI monitors.
+  const DpiUnawareScope unaware;
   dialog_ = &dialog;
   closed_ = false;
   INITCOMMONCONTROLSEX classes{
