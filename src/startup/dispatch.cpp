@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "dialogs/saver_password.h"
 #include "package/package.h"
 #include "platform/ui/application.h"
 #include "platform/ui/screen.h"
@@ -34,9 +35,12 @@ void DispatchRole() {
     RunShow();
     return;
   }
-  // The password change runs without a window; it is not available on this build yet, so
-  // the request ends here as it would with the system's dialog missing.
-  if (RunMode == PasswordMode && HostWindow != 0) return;
+  // The password change runs the system's dialog and no window of its own; its answer changes
+  // nothing here.
+  if (RunMode == PasswordMode && HostWindow != 0) {
+    ChangeSaverPassword();
+    return;
+  }
 
   ui::Application& app = ui::Application::Instance();
   if (!app.Available()) return;
