@@ -18,7 +18,7 @@ namespace {
 
 DISPLAY_SUITE(HostOptionsTest);
 
-ui::WindowHandle RootWindow() {
+ui::WindowHandle ScreenRoot() {
   Display* display = XOpenDisplay(nullptr);
   const ui::WindowHandle root = DefaultRootWindow(display);
   XCloseDisplay(display);
@@ -27,7 +27,7 @@ ui::WindowHandle RootWindow() {
 
 TEST(HostOptionsTest, TheHostsOptionsChooseTheWindowOfTheShow) {
   ASSERT_TRUE(DisplayAvailable()) << "no display";
-  const ui::WindowHandle root = RootWindow();
+  const ui::WindowHandle root = ScreenRoot();
   const ui::WindowHandle none = 0;
   const struct {
     std::vector<std::string> Args;
