@@ -3,10 +3,14 @@
 #include <memory>
 
 #include "dialogs/distribute_config_form.h"
+#include "dialogs/saver_password.h"
 #include "package/package.h"
 #include "platform/ui/application.h"
 #include "platform/ui/screen.h"
+#include "show/commerce_preview_form.h"
 #include "show/fullscreen_form.h"
+#include "show/hosted_show_form.h"
+#include "show/preview_form.h"
 #include "util/run_state.h"
 
 namespace {
@@ -14,15 +18,18 @@ namespace {
 constexpr std::int32_t PlainSettingsMode = 1;
 constexpr std::int32_t SettingsMode = 2;
 constexpr std::int32_t ShowMode = 3;
+constexpr std::int32_t PreviewMode = 4;
 constexpr std::int32_t PasswordMode = 5;
 
-void RunShow() {
+// Runs the form as the main window, inside the parent window when one is given, until it
+// closes (or its parent goes).
+void RunMainForm(ui::Form& form, ui::WindowHandle parent) {
   ui::Application& app = ui::Application::Instance();
-  if (!app.Available()) return;
-  auto form = std::make_unique<TFullscreenForm>();
-  form->Create();
-  app.SetMainForm(form.get());
-  form->Show();
+  form.Create(parent);
+  // A handle that names no window leaves nothing to show in.
+  if (parent != 0 && !form.Created()) return;
+  app.SetMainForm(&form);
+  form.Show();
   app.Run();
   app.SetMainForm(nullptr);
 }
@@ -30,6 +37,28 @@ void RunShow() {
 void RunSettingsDialog() {
   TDistributeConfigForm form;
   form.Execute();
+}
+
+void RunShow() {
+  if (!ui::Application::Instance().Available()) return;
+  TFullscreenForm form;
+  RunMainForm(form, 0);
+}
+
+void RunHostedShow() {
+  if (HostedShowWindow == 0) return;
+  THostedShowForm form;
+  RunMainForm(form, HostedShowWindow);
+}
+
+void RunPreview() {
+  if (UseStaticPreview()) {
+    TCommercePreviewForm form;
+    RunMainForm(form, HostWindow);
+  } else {
+    TPreviewForm form;
+    RunMainForm(form, HostWindow);
+  }
 }
 
 }  // namespace
@@ -42,16 +71,24 @@ void DispatchRole() {
     RunShow();
     return;
   }
-  // The password change runs without a window; it is not available on this build yet, so
-  // the request ends here as it would with the system's dialog missing.
-  if (RunMode == PasswordMode && HostWindow != 0) return;
+  // The password change runs the system's dialog and no window of its own; its answer changes
+  // nothing here.
+  if (RunMode == PasswordMode && HostWindow != 0) {
+    ChangeSaverPassword();
+    return;
+  }
 
   ui::Application& app = ui::Application::Instance();
   if (!app.Available()) return;
   app.Initialize();
-  // The preview is a role still to come; its request ends without a window, as a role with
-  // no window does.
-  if (RunMode == PlainSettingsMode || RunMode == SettingsMode) RunSettingsDialog();
-  if (RunMode == ShowMode) RunShow();
+  if (RunMode == PlainSettingsMode || RunMode == SettingsMode) {
+    RunSettingsDialog();
+  } else if (RunMode == ShowMode && HostedShow) {
+    RunHostedShow();
+  } else if (RunMode == ShowMode) {
+    RunShow();
+  } else if (RunMode == PreviewMode) {
+    RunPreview();
+  }
   if (RunMode == ShowMode && PreviousForeground != 0) ui::SetForegroundWindow(PreviousForeground);
 }

@@ -6,6 +6,7 @@
 #include "platform/os/system.h"
 #include "startup/command_line.h"
 #include "startup/dispatch.h"
+#include "startup/host_options.h"
 #include "startup/load_saver.h"
 #include "startup/run_guard.h"
 #include "util/work_folder.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
 
   return RunWithCleanUp([] {
     ParseCommandLine();
+    ParseHostOptions();
     OpenPackage();
     LoadSaver();
     // Asked to stop while loading: no window for a run that is over.

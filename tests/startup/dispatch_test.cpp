@@ -6,6 +6,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/x11/ui_state.h"
 #include "startup/command_line.h"
+#include "startup/host_options.h"
 #include "support/x_display.h"
 #include "util/run_state.h"
 
@@ -30,6 +31,27 @@ TEST(DispatchTest, PasswordRequestWithoutAHandleEndsWithNoWindow) {
     EXPECT_EQ(ui::Application::Instance().MainForm(), nullptr);
   }
   RunMode = 1;
+}
+
+// A preview or a hosted show for a handle that names no window has nowhere to show: it ends
+// at once instead of running a loop with no window.
+TEST(DispatchTest, AWindowHandleThatNamesNoWindowEndsTheRunAtOnce) {
+  ASSERT_TRUE(DisplayAvailable()) << "no display";
+  const std::vector<std::vector<std::string>> lines = {
+      {"/p", "0x7FFFFF0"}, {"--window-id", "0x7FFFFF0"}, {"--window-id", "0"}};
+  for (const auto& args : lines) {
+    SCOPED_TRACE(args[0]);
+    DirectRun = false;
+    ParseCommandLine("/opt/savers/Sunset.scr", args);
+    ParseHostOptions(args);
+    DispatchRole();
+    EXPECT_EQ(ui::Application::Instance().MainForm(), nullptr);
+    EXPECT_TRUE(ui::x11::State().forms.empty());
+  }
+  RunMode = 1;
+  HostWindow = 0;
+  HostedShow = false;
+  HostedShowWindow = 0;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/raster/bitmap24.h"
@@ -22,7 +23,8 @@ class Form {
   Form& operator=(const Form&) = delete;
 
   // Makes the native window (hidden) and calls OnCreate. With a parent it becomes a child
-  // window of that foreign window, filling its client area.
+  // window of that foreign window, filling its client area and following its size; the host
+  // keeps the input that reaches the child.
   void Create(WindowHandle parent = 0);
   // Shows the window; OnShow runs before the first showing.
   void Show();
@@ -33,6 +35,9 @@ class Form {
   bool Created() const;
   WindowHandle Handle() const;
 
+  // The window's title.
+  void SetCaption(const std::string& caption);
+  const std::string& Caption() const;
   void SetColor(raster::Color color);
   raster::Color Color() const;
   void SetBorderless(bool borderless);

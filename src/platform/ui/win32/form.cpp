@@ -18,6 +18,7 @@ struct FormNative {
   bool Closing = false;
   bool Borderless = false;
   raster::Color Color = 0;
+  std::string Caption;
   raster::Rect Bounds{0, 0, 320, 240};
   raster::Bitmap24 Surface;
 
@@ -155,7 +156,7 @@ void Form::Create(WindowHandle parent) {
       owner = win32::ToHwnd(mainForm->Handle());
     }
   }
-  CreateWindowExA(0, FormNative::kClassName, "", style, bounds.Left, bounds.Top, bounds.Width(),
+  CreateWindowExA(0, FormNative::kClassName, n.Caption.c_str(), style, bounds.Left, bounds.Top, bounds.Width(),
                   bounds.Height(), parentWindow ? parentWindow : owner, nullptr, win32::Instance(),
                   &n);
   if (!n.Window) return;
@@ -207,6 +208,13 @@ void Form::SetColor(raster::Color color) {
 }
 
 raster::Color Form::Color() const { return native_->Color; }
+
+void Form::SetCaption(const std::string& caption) {
+  native_->Caption = caption;
+  if (native_->Window) SetWindowTextA(native_->Window, caption.c_str());
+}
+
+const std::string& Form::Caption() const { return native_->Caption; }
 
 void Form::SetBorderless(bool borderless) {
   FormNative& n = *native_;

@@ -47,6 +47,15 @@ WindowHandle ForegroundWindow() { return win32::ToHandle(GetForegroundWindow());
 
 void SetForegroundWindow(WindowHandle window) { ::SetForegroundWindow(win32::ToHwnd(window)); }
 
+// Windows hands a saver no window to draw the whole screen on; its show is the full-screen window.
+WindowHandle SaverRootWindow() { return 0; }
+
+raster::Rect WindowRect(WindowHandle window) {
+  RECT rect{};
+  if (!window || !GetWindowRect(win32::ToHwnd(window), &rect)) return {};
+  return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
 bool SetWindowTopmost(WindowHandle window, bool topmost) {
   if (!window) return false;
   return SetWindowPos(win32::ToHwnd(window), topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,

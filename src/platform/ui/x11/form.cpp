@@ -77,6 +77,16 @@ void Form::SetColor(raster::Color color) {
 
 raster::Color Form::Color() const { return native_->color; }
 
+void Form::SetCaption(const std::string& caption) {
+  native_->caption = caption;
+  Display* d = x11::LiveDisplay();
+  if (d == nullptr || native_->window == 0 || native_->parent != 0) return;
+  XStoreName(d, native_->window, caption.c_str());
+  XFlush(d);
+}
+
+const std::string& Form::Caption() const { return native_->caption; }
+
 void Form::SetBorderless(bool borderless) {
   native_->borderless = borderless;
   Display* d = x11::LiveDisplay();

@@ -17,6 +17,9 @@ namespace {
 
 constexpr long FormEvents =
     KeyPressMask | ButtonPressMask | PointerMotionMask | ExposureMask | StructureNotifyMask;
+// A child of another client's window leaves the input to that window: selecting nothing, it
+// lets keys and clicks pass up to the host.
+constexpr long ChildEvents = ExposureMask | StructureNotifyMask;
 // How long Show waits for the server to report the window mapped.
 constexpr auto MapWait = std::chrono::milliseconds(1000);
 // How long Show tries to take the keyboard and the pointer from another client.
@@ -38,6 +41,8 @@ void FormNative::CreateWindow(Window parentWindow) {
     XWindowAttributes host;
     if (!XGetWindowAttributes(d, parentWindow, &host)) return;
     parent = parentWindow;
+    parentWidth = host.width;
+    parentHeight = host.height;
     bounds = {0, 0, host.width, host.height};
     // Follow the host's size; keep whatever else this client already selects there.
     XSelectInput(d, parent, host.your_event_mask | StructureNotifyMask);
@@ -46,8 +51,10 @@ void FormNative::CreateWindow(Window parentWindow) {
   attributes.colormap = c.colormap;
   attributes.border_pixel = 0;
   attributes.background_pixel = BackgroundPixel(color);
-  attributes.event_mask = FormEvents;
-  attributes.override_redirect = borderless && parent == 0;
+  attributes.event_mask = parent != 0 ? ChildEvents : FormEvents;
+  // Standing in for the root window, a child of it is no application window for a window
+  // manager to frame.
+  attributes.override_redirect = (borderless && parent == 0) || parent == c.root;
   window = XCreateWindow(
       d, parent != 0 ? parent : c.root, bounds.Left, bounds.Top, std::max(bounds.Width(), 1),
       std::max(bounds.Height(), 1), 0, c.depth, InputOutput, c.visual,
@@ -56,6 +63,7 @@ void FormNative::CreateWindow(Window parentWindow) {
   if (parent == 0) {
     Atom protocols[] = {c.wmDeleteWindow};
     XSetWMProtocols(d, window, protocols, 1);
+    XStoreName(d, window, caption.c_str());
   }
   ResizeSurface();
   XFlush(d);
@@ -80,7 +88,13 @@ void FormNative::MapAndWait() {
   Display* d = x11::LiveDisplay();
   if (d == nullptr || window == 0) return;
   ApplyWindowState();
-  XMapRaised(d, window);
+  if (parent != 0 && parent == x11::State().connection.root) {
+    // Drawn on the root, the window stays beneath every other one, as the desktop does.
+    XMapWindow(d, window);
+    XLowerWindow(d, window);
+  } else {
+    XMapRaised(d, window);
+  }
   XFlush(d);
   // Wait for the map, so input sent right after Show finds the window; other events stay
   // queued for the loop.
@@ -114,8 +128,13 @@ void FormNative::MoveResize() {
   ResizeSurface();
 }
 
+// Keeps what the form adds to the host's size or takes from it, as a preview's spare pixels.
 void FormNative::FollowParent(int width, int height) {
-  bounds = {0, 0, width, height};
+  if (width == parentWidth && height == parentHeight) return;
+  bounds.Right += width - parentWidth;
+  bounds.Bottom += height - parentHeight;
+  parentWidth = width;
+  parentHeight = height;
   MoveResize();
 }
 

@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/raster/bitmap24.h"
@@ -17,6 +18,9 @@ struct FormNative {
   std::uint64_t serial = 0;
   Window window = 0;
   Window parent = 0;  // 0 for a top-level window
+  int parentWidth = 0;  // the parent's size as last seen
+  int parentHeight = 0;
+  std::string caption;
   GC gc = nullptr;
   raster::Rect bounds{0, 0, 320, 240};
   raster::Bitmap24 surface;

@@ -4,6 +4,9 @@
 #include <X11/extensions/Xinerama.h>
 #include <X11/extensions/Xrandr.h>
 
+#include <cerrno>
+#include <cstdlib>
+
 #include "platform/ui/x11/form_native.h"
 #include "platform/ui/x11/monitor_order.h"
 #include "platform/ui/x11/server_saver.h"
@@ -110,6 +113,29 @@ void SetForegroundWindow(WindowHandle window) {
   const x11::Connection& c = x11::Ui().connection;
   if (c.display == nullptr || window == 0) return;
   x11::Activate(c, static_cast<Window>(window));
+}
+
+WindowHandle SaverRootWindow() {
+  const x11::Connection& c = x11::Ui().connection;
+  if (const char* handed = std::getenv("XSCREENSAVER_WINDOW")) {
+    // The daemon writes it in hexadecimal with 0x, some hosts in decimal.
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long window = std::strtoul(handed, &end, 0);
+    if (errno == 0 && end != handed && *end == '\0' && window != 0) return window;
+  }
+  return c.display != nullptr ? c.root : 0;
+}
+
+raster::Rect WindowRect(WindowHandle window) {
+  const x11::Connection& c = x11::Ui().connection;
+  if (c.display == nullptr || window == 0) return {};
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(c.display, static_cast<Window>(window), &attributes)) return {};
+  int x = 0, y = 0;
+  Window child = 0;
+  XTranslateCoordinates(c.display, static_cast<Window>(window), c.root, 0, 0, &x, &y, &child);
+  return {x, y, x + attributes.width, y + attributes.height};
 }
 
 bool SetWindowTopmost(WindowHandle window, bool topmost) {

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/ui/form.h"
+#include "show/stretched_image.h"
+
+// True when the saver asks for a fixed preview picture and that picture resolves to an existing
+// file; Build_StaticImage then holds the resolved path.
+bool UseStaticPreview();
+
+// The static preview: one fixed picture, stretched to 152 by 112 at (4, 4), on black.
+class TCommercePreviewForm : public ui::Form {
+ public:
+  TCommercePreviewForm();
+
+  StretchedImage Image1;
+
+ protected:
+  void OnCreate() override { FormCreate(); }
+  void OnShow() override { FormShow(); }
+
+ private:
+  void FormCreate();
+  void FormShow();
+};
