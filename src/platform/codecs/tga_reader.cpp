@@ -100,6 +100,12 @@ bool DecodeTga(Bytes file, raster::Color background, raster::Bitmap24& out) {
       if (index < 256) palette[index] = ColorOf(entry.data(), mapBits, alphaBits);
     }
   }
+  // The file must hold enough data for the pixels it declares before their memory is taken: a
+  // run-length packet gives at most 128 pixels for its head and one value.
+  const long long pixelCount = static_cast<long long>(width) * height;
+  const long long valueBytes = (bits + 7) / 8;
+  const long long leastBytes = rle ? (pixelCount + 127) / 128 * (1 + valueBytes) : pixelCount * valueBytes;
+  if (static_cast<long long>(in.Remaining()) < leastBytes) return false;
   raster::Bitmap24 picture;
   if (!AllocatePicture(picture, width, height)) return false;
   std::vector<std::uint8_t> alpha(static_cast<std::size_t>(width) * height, 255);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <zlib.h>
 
 #include <cstdint>
@@ -35,6 +36,13 @@ std::string WriteTemp(const std::string& name, const std::string& bytes) {
   const std::string path = ::testing::TempDir() + "/" + name;
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
   return path;
+}
+
+// The most memory the process has held, in kilobytes.
+long PeakResidentKilobytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
 }
 
 DecodeResult DecodeBytes(const std::string& bytes, const std::string& extension,
@@ -127,6 +135,29 @@ TEST(DamagedFileTest, AbsurdSizesFailWithoutTakingTheMemory) {
     c.Patch(bytes);
     raster::Bitmap24 out;
     EXPECT_EQ(DecodeBytes(bytes, c.Extension, out), DecodeResult::Damaged) << c.File;
+  }
+}
+
+// A header that declares a picture near the size bound over a few bytes of data fails before
+// the picture's memory is taken: a tiny file must not cost hundreds of megabytes.
+TEST(DamagedFileTest, DataTooShortForTheDeclaredPictureFailsBeforeTakingItsMemory) {
+  struct Case {
+    const char* File;
+    const char* Extension;
+    std::function<void(std::string&)> Patch;
+  };
+  const std::vector<Case> cases = {
+      {"pattern.tga", ".TGA", [](std::string& s) { Put16LE(s, 12, 10000), Put16LE(s, 14, 10000); }},
+      {"pattern_rle.tga", ".TGA", [](std::string& s) { Put16LE(s, 12, 10000), Put16LE(s, 14, 10000); }},
+  };
+  for (const Case& c : cases) {
+    std::string bytes = ReadFixture(c.File);
+    ASSERT_FALSE(bytes.empty()) << c.File;
+    c.Patch(bytes);
+    const long before = PeakResidentKilobytes();
+    raster::Bitmap24 out;
+    EXPECT_EQ(DecodeBytes(bytes, c.Extension, out), DecodeResult::Damaged) << c.File;
+    EXPECT_LT(PeakResidentKilobytes() - before, 64 * 1024) << c.File << " took its memory";
   }
 }
 
