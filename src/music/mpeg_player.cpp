@@ -7,6 +7,7 @@
 #include "platform/os/files.h"
 #include "platform/os/system.h"
 #include "platform/ui/timer.h"
+#include "util/guarded.h"
 
 namespace {
 
@@ -23,18 +24,6 @@ std::vector<char> FixedBuffer(const std::string& text, std::size_t size, const c
 }
 
 TMPEGPlayer& PlayerOf(void* user) { return *static_cast<TMPEGPlayer*>(user); }
-
-// Runs an event on the library's behalf; an exception never crosses back into the library,
-// which could not unwind it: a failed event answers the failure value.
-template <typename Fn>
-bool Guarded(Fn fn) {
-  try {
-    fn();
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
 
 }  // namespace
 

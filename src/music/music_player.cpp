@@ -1,8 +1,5 @@
 #include "music/music_player.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "media/media_list.h"
 #include "music/mpeg_player.h"
 #include "music/music_set.h"
@@ -13,7 +10,9 @@
 #include "package/package.h"
 #include "platform/os/files.h"
 #include "settings/saver_setting.h"
+#include "util/guarded.h"
 #include "util/random.h"
+#include "util/strings.h"
 
 std::unique_ptr<TMPEGPlayer> MpegPlayer;
 std::function<void()> PlayEndHandler = [] { PlayTrack(); };
@@ -24,29 +23,6 @@ namespace {
 
 constexpr int MpegTimerFreqMs = 1000;
 constexpr int PlayerModePlaying = 3;
-
-// Runs fn; any failure is dropped and reported only as false.
-template <typename Fn>
-bool Guarded(Fn fn) {
-  try {
-    fn();
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
-
-// The extension of the file name, dot included, in upper case; empty when the last dot lies
-// in a folder name or there is none.
-std::string UpperExtension(const std::string& path) {
-  const std::size_t dot = path.rfind('.');
-  const std::size_t delimiter = path.rfind(os::PathDelim());
-  if (dot == std::string::npos || (delimiter != std::string::npos && dot < delimiter)) return "";
-  std::string extension = path.substr(dot);
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return extension;
-}
 
 void StartPlainMusic(TStringList& list) {
   for (std::size_t i = list.size(); i-- > 0;) {
@@ -84,7 +60,7 @@ void PlayCurrentFile() {
       PlayByMediaPlayer(file);
     }
   } else if (!file.empty() && os::FileExists(file)) {
-    if (UpperExtension(file) == ".MP3" && !UseMciForMp3) {
+    if (UpperCase(ExtractFileExt(file)) == ".MP3" && !UseMciForMp3) {
       PlayByMpeg(file);
     } else {
       PlayByMci(file);
