@@ -202,11 +202,12 @@ fi
 # the same sound again after a restart and a file that is no MP3 refused; the sound lasts as
 # long as the tone (the encoder adds a few frames) and is not silent.
 MPEGDLL_CHECK=$BUILD/tests/windows/vandri-mpegdll-check.exe
+sox -n -r 44100 -c 2 "$WORK/tone.wav" synth 2 sine 440 sine 660 vol 0.5 &&
+  lame --quiet "$WORK/tone.wav" "$WORK/tone.mp3"
+printf 'not an mp3' >"$WORK/text.mp3"
 plays_an_mp3() {
   local report bytes peak
-  sox -n -r 44100 -c 2 "$WORK/tone.wav" synth 2 sine 440 sine 660 vol 0.5 &&
-    lame --quiet "$WORK/tone.wav" "$WORK/tone.mp3" || return 1
-  printf 'not an mp3' >"$WORK/text.mp3"
+  [ -s "$WORK/tone.mp3" ] || return 1
   report=$(timeout 120 "$WINE" "$MPEGDLL_CHECK" "$BUILD/mpegdll.dll" "$WORK/tone.mp3" \
     "$WORK/tone.pcm" "$WORK/text.mp3" 2>/dev/null | tr -d '\r')
   local status=$?
@@ -221,6 +222,25 @@ if [ -f "$MPEGDLL_CHECK" ] && [ -f "$BUILD/mpegdll.dll" ]; then
   check "the decoder library plays an MP3 into a PCM file" plays_an_mp3
 else
   check "the decoder library and its check were built" false
+fi
+
+# The saver's MPEG player component drives the library as the music does: the PCM it writes is
+# the tone (length, each channel's frequency and level), OnPlayEnd reports the end, the stream
+# events give the same sound, and unplayable files give the library's error codes.
+MPEG_PLAYER_CHECK=$BUILD/tests/windows/vandri-mpeg-player-check.exe
+player_plays_the_tone() {
+  local folder output
+  [ -s "$WORK/tone.mp3" ] || return 1
+  folder=$("$WINE" winepath -w "$BUILD" 2>/dev/null | tr -d '\r')
+  output=$(timeout 120 "$WINE" "$MPEG_PLAYER_CHECK" "$folder" "$WORK/tone.mp3" "$WORK/player.pcm" \
+    "$WORK/text.mp3" "$WORK/missing.mp3" 2>/dev/null | tr -d '\r')
+  echo "$output" | grep '^FAIL' | sed 's/^/  /'
+  echo "$output" | grep -Eq '^mpeg player: [1-9][0-9]* passed, 0 failed$'
+}
+if [ -f "$MPEG_PLAYER_CHECK" ]; then
+  check "the MPEG player plays an MP3 through the library as the music does" player_plays_the_tone
+else
+  check "the MPEG player check was built" false
 fi
 
 SAVERS=$WORK/savers
