@@ -28,6 +28,11 @@ export HOME=$WORK/home XDG_RUNTIME_DIR=$WORK/run XDG_CONFIG_HOME=$WORK/config TM
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$TMPDIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 export WINEPREFIX=$WORK/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# A machine without sound hardware still has a sound device for wine: ALSA's default device
+# takes the sound and keeps it in a file, so that what played can be looked at.
+SOUND=$WORK/sound.raw
+printf 'pcm.!default {\n  type file\n  slave.pcm "null"\n  file "%s"\n  format "raw"\n}\n' \
+  "$SOUND" >"$HOME/.asoundrc"
 
 passed=0
 failed=0
@@ -131,6 +136,11 @@ runs_quickly_with_code_0() {  # runs_quickly_with_code_0 SECONDS FILE ARGS...
 
 no_covering_window() { [ -z "$(covering_window "$1")" ]; }
 
+windows_path() { "$WINE" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
+
+# True when the file holds at least some thousand bytes of sound that is not silence.
+not_silent() { [ "$(tr -d '\0' <"$1" 2>/dev/null | head -c 1000 | wc -c)" -eq 1000 ]; }
+
 folder_has_files() { [ -n "$(find "$1" -maxdepth 1 -type f 2>/dev/null)" ]; }
 
 working_folder_is_empty() {
@@ -145,6 +155,7 @@ if ! timeout 180 "$WINE" wineboot -i >/dev/null 2>&1; then
   echo "smoke: the wine prefix could not be made" >&2
   exit 1
 fi
+"$WINE" reg add 'HKCU\Software\Wine\Drivers' /v Audio /d alsa /f >/dev/null 2>&1
 timeout 60 "$WINESERVER" -w 2>/dev/null
 
 TEMP_FOLDER=$("$WINE" cmd /c echo %TEMP% 2>/dev/null | tr -d '\r')
@@ -231,7 +242,7 @@ MPEG_PLAYER_CHECK=$BUILD/tests/windows/vandri-mpeg-player-check.exe
 player_plays_the_tone() {
   local folder output
   [ -s "$WORK/tone.mp3" ] || return 1
-  folder=$("$WINE" winepath -w "$BUILD" 2>/dev/null | tr -d '\r')
+  folder=$(windows_path "$BUILD")
   output=$(timeout 120 "$WINE" "$MPEG_PLAYER_CHECK" "$folder" "$WORK/tone.mp3" "$WORK/player.pcm" \
     "$WORK/text.mp3" "$WORK/missing.mp3" 2>/dev/null | tr -d '\r')
   echo "$output" | grep '^FAIL' | sed 's/^/  /'
@@ -241,6 +252,28 @@ if [ -f "$MPEG_PLAYER_CHECK" ]; then
   check "the MPEG player plays an MP3 through the library as the music does" player_plays_the_tone
 else
   check "the MPEG player check was built" false
+fi
+
+# The MCI player (wine's MCI wave device) plays a WAV to its end and notifies, and the music
+# plays a list of two WAVs through it one after the other; the sound reaches the sound device.
+MCI_CHECK=$BUILD/tests/windows/vandri-mci-check.exe
+mci_plays_wavs() {
+  local output
+  sox -n -r 22050 -c 1 -b 16 "$WORK/a.wav" synth 0.5 sine 440 &&
+    sox -n -r 22050 -c 1 -b 16 "$WORK/b.wav" synth 0.5 sine 660 || return 1
+  printf 'not a sound' >"$WORK/noise.wav"
+  rm -f "$SOUND"
+  # The music takes its list as a Windows user's settings give it: with drive letters.
+  output=$(timeout 120 "$WINE" "$MCI_CHECK" "$(windows_path "$WORK/a.wav")" \
+    "$(windows_path "$WORK/b.wav")" "$(windows_path "$WORK/noise.wav")" 2>/dev/null | tr -d '\r')
+  echo "$output" | grep '^FAIL' | sed 's/^/  /'
+  echo "$output" | grep -Eq '^mci player: [1-9][0-9]* passed, 0 failed$'
+}
+if [ -f "$MCI_CHECK" ]; then
+  check "the MCI player and the music play WAVs to their ends" mci_plays_wavs
+  check "the WAVs reached the sound device" not_silent "$SOUND"
+else
+  check "the MCI check was built" false
 fi
 
 SAVERS=$WORK/savers
@@ -295,6 +328,107 @@ if [ -x "$PACKER" ]; then
   check "the working folder is emptied at the end" working_folder_is_empty
 else
   check "the Windows packer was built" false
+fi
+
+# A packaged saver with two MP3s and no loop puts its decoder library in the system folder and
+# plays the tracks in order through it, and no more; one with a loop plays its track again until
+# the show ends, and no longer. The library's sound goes to a file here, as on Linux.
+mp3_tone() {  # mp3_tone NAME FREQUENCY: a one-second stereo tone
+  sox -n -r 44100 -c 2 -b 16 "$WORK/$1.wav" synth 1 sine "$2" &&
+    lame --quiet -b 128 "$WORK/$1.wav" "$WORK/$1.mp3"
+}
+
+pack_music_saver() {  # pack_music_saver OUT LOOP MP3...
+  local out=$1 loop=$2 ini=$WORK/music.ini args=() mp3
+  shift 2
+  { printf '[Set]\r\nKeyboardPress=1\r\nPlayMusic=1\r\nRandomMusic=0\r\nLoopMusic=%s\r\n' "$loop"
+    printf '\r\n[Music]\r\n'
+    for mp3 in "$@"; do
+      printf '%s=1\r\n' "$mp3"
+      args+=(--embed "$WORK/$mp3")
+    done
+  } >"$ini"
+  "$WINE" "$PACKER" --runtime "$SCR" --out "$out" --settings "$ini" "${args[@]}" >/dev/null 2>&1 &&
+    [ -s "$out" ]
+}
+
+file_size() { stat -c %s "$1" 2>/dev/null || echo 0; }
+
+grows_to() {  # grows_to FILE BYTES SECONDS
+  local deadline=$((SECONDS + $3))
+  while [ $SECONDS -lt $deadline ]; do
+    [ "$(file_size "$1")" -ge "$2" ] && return 0
+    sleep 0.3
+  done
+  return 1
+}
+
+# The frequency of the left channel of 16-bit stereo PCM at 44100 Hz, from byte FROM for COUNT
+# bytes: rising crossings of the tone (past a tenth of full scale, so that the near-silence at
+# a track's ends counts for nothing) over the time between the first and the last.
+frequency_of() {  # frequency_of FILE FROM COUNT
+  tail -c +$(($2 + 1)) "$1" | head -c "$3" |
+    sox -t raw -r 44100 -e signed -b 16 -c 2 - -t dat - |
+    awk '!/^;/ { n++; if ($2 < -0.1) low = 1
+                 else if ($2 > 0.1 && low) { if (!up++) first = n; last = n; low = 0 } }
+         END { if (up > 1) printf "%d\n", (up - 1) * 44100 / (last - first) }'
+}
+
+near() { [ "${1:-0}" -ge $(($2 * 97 / 100)) ] && [ "${1:-0}" -le $(($2 * 103 / 100)) ]; }
+
+# Both tracks played, each a little longer than its second of tone, the first at 440 Hz and
+# the second at 660 Hz, and nothing after them.
+played_both_in_order() {  # played_both_in_order PCM
+  local size half first second
+  size=$(file_size "$1")
+  half=$((size / 2))
+  if [ $size -lt 352800 ] || [ $size -gt 400000 ]; then
+    echo "  $size bytes of sound, not two tracks"
+    return 1
+  fi
+  first=$(frequency_of "$1" 0 "$half")
+  second=$(frequency_of "$1" "$half" "$half")
+  near "$first" 440 && near "$second" 660 && return 0
+  echo "  the halves are at ${first:-no} and ${second:-no} Hz"
+  return 1
+}
+
+stays_at() {  # stays_at FILE BYTES SECONDS: the file does not grow meanwhile
+  sleep "$3"
+  [ "$(file_size "$1")" -eq "$2" ]
+}
+
+if [ -x "$PACKER" ] && mp3_tone first 440 && mp3_tone second 660; then
+  check "the packer makes a saver with music" \
+    pack_music_saver "$SAVERS/Tunes.scr" 0 first.mp3 second.mp3
+  MPEGDLL_OUTPUT="file:$WORK/tunes.pcm" start_saver "$SAVERS/Tunes.scr" /s
+  WINDOW=$(wait_for_window Tunes.scr 60)
+  check "the saver with music shows" test -n "$WINDOW"
+  grows_to "$WORK/tunes.pcm" 352800 30
+  sleep 3
+  check "its two tracks play in order through the library, and no more" \
+    played_both_in_order "$WORK/tunes.pcm"
+  check "the library is put in the system folder" \
+    test -f "$WINEPREFIX/drive_c/windows/system32/MPEGDLL.DLL"
+  check "the show goes on after the music and a key ends it" stop_saver_by_key "$WINDOW" x
+
+  check "the packer makes a saver with looping music" \
+    pack_music_saver "$SAVERS/Again.scr" 1 first.mp3
+  MPEGDLL_OUTPUT="file:$WORK/again.pcm" start_saver "$SAVERS/Again.scr" /s
+  WINDOW=$(wait_for_window Again.scr 60)
+  check "the looping track comes round again" grows_to "$WORK/again.pcm" 400000 30
+  check "a key ends the show with looping music" stop_saver_by_key "$WINDOW" x
+  check "the music ends with the show" stays_at "$WORK/again.pcm" "$(file_size "$WORK/again.pcm")" 2.5
+
+  # Without the file the sound goes to the system's sound device through the wave mapper.
+  rm -f "$SOUND"
+  start_saver "$SAVERS/Tunes.scr" /s
+  WINDOW=$(wait_for_window Tunes.scr 60)
+  grows_to "$SOUND" 100000 30
+  check "the music reaches the sound device through the wave mapper" not_silent "$SOUND"
+  check "a key ends that show too" stop_saver_by_key "$WINDOW" x
+else
+  check "the packer and MP3s for a saver with music" false
 fi
 
 # The settings dialog: /c shows it (its screenshot is kept beside the build to be looked at),

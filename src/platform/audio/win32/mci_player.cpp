@@ -51,7 +51,11 @@ class MciPlayer : public TMediaPlayer {
     open_ = true;
     Send("set " + alias_ + " time format milliseconds");
   }
-  void Play() override { Send("play " + alias_ + " notify"); }
+  // A device at the end of its track would play nothing: it starts again from the beginning.
+  void Play() override {
+    if (open_ && Number("position") >= Number("length")) Send("seek " + alias_ + " to start");
+    Send("play " + alias_ + " notify");
+  }
   void Stop() override { Send("stop " + alias_); }
   void Close() override {
     if (!open_) return;
