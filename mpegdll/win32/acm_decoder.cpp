@@ -1,6 +1,9 @@
-// MP3 decoding through the system's audio codec manager: the frames are found here and handed
-// to the MPEG Layer-3 codec, which turns them into 16-bit PCM.
+// MPEG audio decoding through the system's audio codec manager: the frames are found here and
+// handed to a codec that turns them into 16-bit PCM. Layer III goes to the MPEG Layer-3 codec
+// every Windows has; layers I and II go to an MPEG-1 audio codec, which wine has and Windows
+// only where one was installed. Without one such a stream fails to open.
 #include <windows.h>
+// After windows.h, whose types they need.
 #include <mmreg.h>
 #include <msacm.h>
 
@@ -34,7 +37,6 @@ class AcmDecoder : public Decoder {
     inputEnded_ = false;
     frameOffsets_.clear();
     if (!SkipId3v2() || !FindFirstFrame()) return InputStreamError;
-    if (first_.Layer != 3) return InputStreamError;
     bitrate_ = first_.BitrateKbps;
     if (input.Seekable() && !ScanFrames()) return InputStreamError;
     return OpenCodec() ? NoError : InternalDecoderError;
@@ -175,20 +177,43 @@ class AcmDecoder : public Decoder {
     return true;
   }
 
+  // The source format of the stream's codec, described by its first frame.
+  WAVEFORMATEX* SourceFormat() {
+    if (first_.Layer == 3) {
+      layer3Format_ = MPEGLAYER3WAVEFORMAT{};
+      DescribeStream(layer3Format_.wfx, WAVE_FORMAT_MPEGLAYER3, 1, MPEGLAYER3_WFX_EXTRA_BYTES);
+      layer3Format_.wID = MPEGLAYER3_ID_MPEG;
+      layer3Format_.fdwFlags = MPEGLAYER3_FLAG_PADDING_OFF;
+      layer3Format_.nBlockSize = static_cast<WORD>(first_.FrameBytes);
+      layer3Format_.nFramesPerBlock = 1;
+      layer3Format_.nCodecDelay = CodecDelay;
+      return &layer3Format_.wfx;
+    }
+    mpeg1Format_ = MPEG1WAVEFORMAT{};
+    DescribeStream(mpeg1Format_.wfx, WAVE_FORMAT_MPEG, static_cast<WORD>(first_.FrameBytes),
+                   sizeof(MPEG1WAVEFORMAT) - sizeof(WAVEFORMATEX));
+    mpeg1Format_.fwHeadLayer = first_.Layer == 1 ? ACM_MPEG_LAYER1 : ACM_MPEG_LAYER2;
+    mpeg1Format_.dwHeadBitrate = static_cast<DWORD>(first_.BitrateKbps * 1000);
+    // The modes the stream may use: a stereo stream may switch between them frame by frame.
+    mpeg1Format_.fwHeadMode =
+        first_.Channels == 1 ? ACM_MPEG_SINGLECHANNEL : ACM_MPEG_STEREO | ACM_MPEG_JOINTSTEREO;
+    mpeg1Format_.fwHeadModeExt = first_.Channels == 1 ? 0 : 0x000F;
+    mpeg1Format_.wHeadEmphasis = 1;  // none
+    mpeg1Format_.fwHeadFlags = first_.Version == 10 ? ACM_MPEG_ID_MPEG1 : 0;
+    return &mpeg1Format_.wfx;
+  }
+
+  void DescribeStream(WAVEFORMATEX& wave, WORD tag, WORD blockAlign, WORD extraBytes) const {
+    wave.wFormatTag = tag;
+    wave.nChannels = static_cast<WORD>(first_.Channels);
+    wave.nSamplesPerSec = static_cast<DWORD>(first_.SampleRate);
+    wave.nAvgBytesPerSec = static_cast<DWORD>(first_.BitrateKbps * 1000 / 8);
+    wave.nBlockAlign = blockAlign;
+    wave.wBitsPerSample = 0;
+    wave.cbSize = extraBytes;
+  }
+
   bool OpenCodec() {
-    MPEGLAYER3WAVEFORMAT source{};
-    source.wfx.wFormatTag = WAVE_FORMAT_MPEGLAYER3;
-    source.wfx.nChannels = static_cast<WORD>(first_.Channels);
-    source.wfx.nSamplesPerSec = static_cast<DWORD>(first_.SampleRate);
-    source.wfx.nAvgBytesPerSec = static_cast<DWORD>(first_.BitrateKbps * 1000 / 8);
-    source.wfx.nBlockAlign = 1;
-    source.wfx.wBitsPerSample = 0;
-    source.wfx.cbSize = MPEGLAYER3_WFX_EXTRA_BYTES;
-    source.wID = MPEGLAYER3_ID_MPEG;
-    source.fdwFlags = MPEGLAYER3_FLAG_PADDING_OFF;
-    source.nBlockSize = static_cast<WORD>(first_.FrameBytes);
-    source.nFramesPerBlock = 1;
-    source.nCodecDelay = CodecDelay;
     WAVEFORMATEX pcm{};
     pcm.wFormatTag = WAVE_FORMAT_PCM;
     pcm.nChannels = static_cast<WORD>(first_.Channels);
@@ -196,8 +221,8 @@ class AcmDecoder : public Decoder {
     pcm.wBitsPerSample = 16;
     pcm.nBlockAlign = static_cast<WORD>(first_.Channels * 2);
     pcm.nAvgBytesPerSec = pcm.nSamplesPerSec * pcm.nBlockAlign;
-    if (acmStreamOpen(&codec_, nullptr, reinterpret_cast<WAVEFORMATEX*>(&source), &pcm, nullptr,
-                      0, 0, ACM_STREAMOPENF_NONREALTIME) != MMSYSERR_NOERROR) {
+    if (acmStreamOpen(&codec_, nullptr, SourceFormat(), &pcm, nullptr, 0, 0,
+                      ACM_STREAMOPENF_NONREALTIME) != MMSYSERR_NOERROR) {
       codec_ = nullptr;
       return false;
     }
@@ -265,6 +290,8 @@ class AcmDecoder : public Decoder {
   std::size_t rawPos_ = 0;
   std::int64_t consumed_ = 0;  // input offset of raw_[0]
   bool inputEnded_ = false;
+  MPEGLAYER3WAVEFORMAT layer3Format_{};
+  MPEG1WAVEFORMAT mpeg1Format_{};
   HACMSTREAM codec_ = nullptr;
   bool started_ = false;
   bool codecEnded_ = false;

@@ -74,15 +74,14 @@ void PlayOneToItsEnd(const std::string& wav, const std::string& noise) {
         player->Mode() == audio::TMPModes::mpStopped && player->Position() >= length - 1,
         "position " + std::to_string(player->Position()));
   player->Play();
-  Check("it plays again from the start", player->Mode() == audio::TMPModes::mpPlaying &&
-                                             player->Position() < length - 1);
+  Check("it plays again from the start",
+        player->Mode() == audio::TMPModes::mpPlaying && player->Position() < length - 1);
   player->Stop();
   player->Close();
   Check("Stop and Close leave no device open", player->Mode() == audio::TMPModes::mpNotReady);
 
   player->SetFileName(noise);
-  Check("a file that is no sound cannot be opened",
-        !FailureOf([&] { player->Open(); }).empty());
+  Check("a file that is no sound cannot be opened", !FailureOf([&] { player->Open(); }).empty());
 }
 
 void PlayAMusicList(const std::string& first, const std::string& second) {
@@ -91,8 +90,9 @@ void PlayAMusicList(const std::string& first, const std::string& second) {
   SaverSetting.RandomMusic = false;
   SaverSetting.LoopMusic = false;
   StartMusic();
-  Check("the music starts the first WAV with MCI", MusicSet.CurrentFile == first && MciPlayer &&
-                                                        MciPlayer->Mode() == audio::TMPModes::mpPlaying);
+  Check("the music starts the first WAV with MCI",
+        MusicSet.CurrentFile == first && MciPlayer &&
+            MciPlayer->Mode() == audio::TMPModes::mpPlaying);
   Check("at its end the second follows",
         RunLoopUntil([&] { return MusicSet.CurrentFile == second; }, std::chrono::seconds(15)),
         MusicSet.CurrentFile);

@@ -1,10 +1,11 @@
 // Drives the saver's MPEG player component with the real decoder library under Windows, as the
-// music does: the MP3 is played into a PCM file, and the sound there must be the tone the MP3
-// was made from; the end comes through OnPlayEnd; the same MP3 supplied through the stream
-// events gives the same sound; files that cannot be played give the library's error codes.
-//   mpeg_player_check LIBRARY_FOLDER MP3 PCM_FILE NOT_MP3 MISSING_FILE
-// The MP3 is a 2-second stereo tone, 440 Hz on the left and 660 Hz on the right at half of full
-// scale, as the Windows smoke test makes it. Prints "PASS name" or "FAIL name: detail" per
+// music does: the MPEG audio file (an MP3, or layer I or II) is played into a PCM file, and the
+// sound there must be the tone the file was made from; the end comes through OnPlayEnd; the
+// same file supplied through the stream events gives the same sound; files that cannot be
+// played give the library's error codes.
+//   mpeg_player_check LIBRARY_FOLDER MPEG_FILE PCM_FILE NOT_MP3 MISSING_FILE
+// The MPEG file holds a 2-second stereo tone, 440 Hz on the left and 660 Hz on the right at half
+// of full scale, as the Windows smoke test makes it. Prints "PASS name" or "FAIL name: detail" per
 // check and a last line "mpeg player: N passed, M failed"; the exit status is 0 when all passed.
 #include <chrono>
 #include <cmath>
@@ -89,7 +90,9 @@ ChannelSound Measure(const std::string& pcm, int channel, double fromSeconds, do
   return sound;
 }
 
-std::string Text(double value) { return std::to_string(static_cast<long long>(std::lround(value))); }
+std::string Text(double value) {
+  return std::to_string(static_cast<long long>(std::lround(value)));
+}
 
 // The PCM is the tone: as long as the stream, each channel at its frequency and level away
 // from the ends the encoder softens.
@@ -130,7 +133,7 @@ int ErrorOf(const std::function<void()>& operation, std::string* message = nullp
   return -1;
 }
 
-// Serves the MP3's bytes to the player through its stream events, as an owner with the music
+// Serves the file's bytes to the player through its stream events, as an owner with the music
 // in memory would.
 struct MemoryStream {
   std::string Bytes;
@@ -156,8 +159,9 @@ struct MemoryStream {
       res = true;
     };
     player.OnSeekStream = [this](void*, int distance, int method, int& res) {
-      const long long base = method == 0 ? 0 : method == 1 ? static_cast<long long>(At)
-                                                           : static_cast<long long>(Bytes.size());
+      const long long base = method == 0   ? 0
+                             : method == 1 ? static_cast<long long>(At)
+                                           : static_cast<long long>(Bytes.size());
       const long long target = base + distance;
       if (target < 0 || target > static_cast<long long>(Bytes.size())) {
         res = -1;
@@ -174,10 +178,12 @@ struct MemoryStream {
 
 int main(int argc, char** argv) {
   if (argc != 6) {
-    std::fprintf(stderr, "usage: mpeg_player_check LIBRARY_FOLDER MP3 PCM_FILE NOT_MP3 MISSING_FILE\n");
+    std::fprintf(
+        stderr,
+        "usage: mpeg_player_check LIBRARY_FOLDER MPEG_FILE PCM_FILE NOT_MP3 MISSING_FILE\n");
     return 2;
   }
-  const std::string folder = argv[1], mp3 = argv[2], pcm = argv[3], notMp3 = argv[4],
+  const std::string folder = argv[1], mpeg = argv[2], pcm = argv[3], notMp3 = argv[4],
                     missing = argv[5];
 
   {
@@ -200,9 +206,9 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  player.SetStreamName(mp3);
+  player.SetStreamName(mpeg);
   const int opened = ErrorOf([&] { player.OpenStream(); });
-  Check("the MP3 opens", opened == -1, "error " + std::to_string(opened));
+  Check("the MPEG file opens", opened == -1, "error " + std::to_string(opened));
   const int lengthMs = opened == -1 ? player.GetLength() : 0;
   Check("its length is the tone's, with the encoder's few frames",
         lengthMs >= ToneSeconds * 1000 && lengthMs <= ToneSeconds * 1000 + 200,
@@ -224,13 +230,13 @@ int main(int argc, char** argv) {
         std::to_string(ends) + " ends");
   player.CloseStream();
 
-  // The same MP3 from memory through the stream events.
+  // The same file from memory through the stream events.
   {
     TMPEGPlayer streamed;
     Prepare(streamed, folder, pcm);
     int streamEnds = 0;
     streamed.OnPlayEnd = [&](TMPEGPlayer&) { ++streamEnds; };
-    MemoryStream memory{ReadFile(mp3)};
+    MemoryStream memory{ReadFile(mpeg)};
     memory.Attach(streamed);
     const int error = ErrorOf([&] {
       streamed.LoadDecoder();
@@ -238,7 +244,7 @@ int main(int argc, char** argv) {
       streamed.PlayStream();
     });
     RunLoopUntil([&] { return streamEnds > 0; }, std::chrono::seconds(30));
-    Check("the MP3 supplied through the stream events gives the same sound",
+    Check("the file supplied through the stream events gives the same sound",
           error == -1 && streamEnds == 1 && ReadFile(pcm) == first,
           "error " + std::to_string(error) + ", " + std::to_string(streamEnds) + " ends");
   }
@@ -253,7 +259,7 @@ int main(int argc, char** argv) {
   message.clear();
   Check("a file that is no MP3 is an input stream error",
         ErrorOf([&] { player.OpenStream(); }, &message) == 3 && !player.Opened(), message);
-  player.SetStreamName(mp3);
+  player.SetStreamName(mpeg);
   player.SetOutFilename(pcm + "\\no such folder\\sound.pcm");
   player.SetOutputDevice(TOutputDevice::pcmfile);
   message.clear();

@@ -237,19 +237,23 @@ fi
 
 # The saver's MPEG player component drives the library as the music does: the PCM it writes is
 # the tone (length, each channel's frequency and level), OnPlayEnd reports the end, the stream
-# events give the same sound, and unplayable files give the library's error codes.
+# events give the same sound, and unplayable files give the library's error codes. An MPEG
+# Layer II file of the same tone plays as well (through wine's MPEG-1 audio codec).
 MPEG_PLAYER_CHECK=$BUILD/tests/windows/vandri-mpeg-player-check.exe
-player_plays_the_tone() {
+player_plays_the_tone() {  # player_plays_the_tone MPEG_FILE
   local folder output
-  [ -s "$WORK/tone.mp3" ] || return 1
+  [ -s "$1" ] || return 1
   folder=$(windows_path "$BUILD")
-  output=$(timeout 120 "$WINE" "$MPEG_PLAYER_CHECK" "$folder" "$WORK/tone.mp3" "$WORK/player.pcm" \
+  output=$(timeout 120 "$WINE" "$MPEG_PLAYER_CHECK" "$folder" "$1" "$WORK/player.pcm" \
     "$WORK/text.mp3" "$WORK/missing.mp3" 2>/dev/null | tr -d '\r')
   echo "$output" | grep '^FAIL' | sed 's/^/  /'
   echo "$output" | grep -Eq '^mpeg player: [1-9][0-9]* passed, 0 failed$'
 }
 if [ -f "$MPEG_PLAYER_CHECK" ]; then
-  check "the MPEG player plays an MP3 through the library as the music does" player_plays_the_tone
+  check "the MPEG player plays an MP3 through the library as the music does" \
+    player_plays_the_tone "$WORK/tone.mp3"
+  twolame --quiet -b 192 "$WORK/tone.wav" "$WORK/tone.mp2"
+  check "the MPEG player plays MPEG Layer II as well" player_plays_the_tone "$WORK/tone.mp2"
 else
   check "the MPEG player check was built" false
 fi
