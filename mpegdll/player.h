@@ -63,8 +63,8 @@ class Player {
   std::int64_t startSample_ = 0;
   std::int64_t endSample_ = -1;  // -1: to the end of the stream
   std::uint8_t* ended_ = nullptr;
-  bool played_ = false;
-  bool fresh_ = false;  // the decoder has delivered nothing since it was opened  // Play succeeded since the stream was opened
+  bool played_ = false;  // Play succeeded since the stream was opened
+  bool fresh_ = false;   // the decoder has delivered nothing since it was opened
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;
