@@ -14,6 +14,10 @@ bool DecodeJpeg(Bytes file, raster::Bitmap24& out);  // EXIF orientation applied
 bool DecodeGif(Bytes file, raster::Color background, raster::Bitmap24& out);  // first image
 bool DecodePng(Bytes file, raster::Color background, raster::Bitmap24& out);
 bool DecodeTiff(Bytes file, raster::Color background, raster::Bitmap24& out);
+bool DecodeWebp(Bytes file, raster::Color background, raster::Bitmap24& out);  // first frame
+// HEIC, HEIF and AVIF: the primary image, turned upright.
+bool DecodeHeif(Bytes file, raster::Color background, raster::Bitmap24& out);
+bool DecodeJxl(Bytes file, raster::Color background, raster::Bitmap24& out);  // first frame
 
 // The formats only a general imaging library reads (metafiles, RLA, Photo-CD, Dr. Halo, Paint
 // Shop Pro); UnknownFormat when this target has no decoder for the family.

@@ -42,6 +42,9 @@ DecodeResult DecodeFormat(Format format, Bytes file, raster::Color background,
     case Format::Gif: return AsResult(DecodeGif(file, background, out));
     case Format::Png: return AsResult(DecodePng(file, background, out));
     case Format::Tiff: return AsResult(DecodeTiff(file, background, out));
+    case Format::Webp: return AsResult(DecodeWebp(file, background, out));
+    case Format::Heif: return AsResult(DecodeHeif(file, background, out));
+    case Format::Jxl: return AsResult(DecodeJxl(file, background, out));
     case Format::Tga: return AsResult(DecodeTga(file, background, out));
     case Format::Pcx: return AsResult(DecodePcx(file, out));
     case Format::Sgi: return AsResult(DecodeSgi(file, background, out));

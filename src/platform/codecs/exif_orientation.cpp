@@ -9,8 +9,10 @@ namespace {
 constexpr int kOrientationTag = 0x0112;
 constexpr int kShortType = 3;
 
-// Reads IFD0 of the TIFF structure inside an EXIF block for the orientation entry.
-int OrientationInTiff(Bytes tiff) {
+}  // namespace
+
+// Reads IFD0 of the TIFF structure for the orientation entry.
+int ExifBlockOrientation(Bytes tiff) {
   if (tiff.size() < 8) return 1;
   const bool little = tiff[0] == 'I' && tiff[1] == 'I';
   if (!little && !(tiff[0] == 'M' && tiff[1] == 'M')) return 1;
@@ -29,8 +31,6 @@ int OrientationInTiff(Bytes tiff) {
   return 1;
 }
 
-}  // namespace
-
 int JpegExifOrientation(Bytes jpeg) {
   ByteReader in(jpeg);
   if (in.U8() != 0xFF || in.U8() != 0xD8) return 1;
@@ -42,7 +42,7 @@ int JpegExifOrientation(Bytes jpeg) {
     if (length < 2) return 1;
     Bytes segment = in.Take(length - 2);
     if (marker == 0xE1 && segment.size() >= 6 && std::memcmp(segment.data(), "Exif\0\0", 6) == 0) {
-      return OrientationInTiff(segment.subspan(6));
+      return ExifBlockOrientation(segment.subspan(6));
     }
   }
   return 1;

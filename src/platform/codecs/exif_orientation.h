@@ -8,4 +8,8 @@ namespace codecs {
 // whose decoder does not report it; 1 when the file has none.
 int JpegExifOrientation(Bytes jpeg);
 
+// The orientation (1..8) an EXIF block's TIFF structure ("II*\0" or "MM\0*" first) gives; 1
+// when it gives none.
+int ExifBlockOrientation(Bytes tiff);
+
 }  // namespace codecs

@@ -33,6 +33,9 @@ constexpr std::array kRegistrations = {
     Registration{".CEL", Format::Cel},  Registration{".PIC", Format::Cel},
     Registration{".PCD", Format::Pcd},  Registration{".CUT", Format::Cut},
     Registration{".PSP", Format::Psp},  Registration{".PNG", Format::Png},
+    Registration{".WEBP", Format::Webp}, Registration{".HEIC", Format::Heif},
+    Registration{".HEIF", Format::Heif}, Registration{".AVIF", Format::Heif},
+    Registration{".JXL", Format::Jxl},
 };
 
 }  // namespace

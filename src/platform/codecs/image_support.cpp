@@ -18,6 +18,17 @@ bool AllocatePicture(raster::Bitmap24& out, long long width, long long height) {
   return true;
 }
 
+void PutBlendedRows(const std::uint8_t* rgba, std::size_t stride, raster::Color background,
+                    raster::Bitmap24& out) {
+  for (int y = 0; y < out.Height(); ++y) {
+    const std::uint8_t* src = rgba + static_cast<std::size_t>(y) * stride;
+    std::uint8_t* dst = out.Scanline(y);
+    for (int x = 0; x < out.Width(); ++x, src += 4, dst += 3) {
+      PutBlended(dst, src[0], src[1], src[2], src[3], background);
+    }
+  }
+}
+
 void ApplyOrientation(raster::Bitmap24& picture, int orientation) {
   if (orientation < 2 || orientation > 8) return;
   const int w = picture.Width(), h = picture.Height();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/raster/bitmap24.h"
@@ -21,6 +22,11 @@ inline void PutBlended(std::uint8_t* dst, int r, int g, int b, int a, raster::Co
   dst[1] = static_cast<std::uint8_t>((g * a + raster::GreenOf(background) * inv + 127) / 255);
   dst[2] = static_cast<std::uint8_t>((r * a + raster::RedOf(background) * inv + 127) / 255);
 }
+
+// Blends a picture of out's size, given as rows of straight RGBA stride bytes apart, onto the
+// background into out.
+void PutBlendedRows(const std::uint8_t* rgba, std::size_t stride, raster::Color background,
+                    raster::Bitmap24& out);
 
 inline void PutOpaque(std::uint8_t* dst, int r, int g, int b) {
   dst[0] = static_cast<std::uint8_t>(b);
