@@ -2,6 +2,7 @@
 #include <sys/resource.h>
 #include <zlib.h>
 
+#include <array>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -11,6 +12,7 @@
 
 #include "platform/codecs/codec_fixture.h"
 #include "platform/codecs/codecs.h"
+#include "support/picture_encoders.h"
 
 namespace {
 
@@ -31,6 +33,31 @@ const std::vector<Fixture> kValidFiles = {
     {"pattern.png", ".PNG"},     {"pattern.gif", ".GIF"},      {"pattern.cel", ".CEL"},
     {"alpha.ico", ".ICO"},       {"block.jpg", ".JPG"},        {"block_progressive.jpg", ".JPG"},
 };
+
+// Today's formats, written by their own encoders.
+testenc::RgbaPicture PatternPicture() {
+  std::vector<std::array<int, 4>> rgba;
+  for (const auto& p : kPattern) rgba.push_back({p[0], p[1], p[2], 255});
+  return testenc::MakePicture(kPatternWidth, kPatternHeight, rgba);
+}
+
+struct Generated {
+  const char* Name;
+  const char* Extension;
+  std::string Bytes;
+};
+
+std::vector<Generated> ModernFiles() {
+  const testenc::RgbaPicture p = PatternPicture();
+  return {
+      {"still WebP", ".WEBP", testenc::EncodeWebp(p)},
+      {"animated WebP", ".WEBP", testenc::EncodeAnimatedWebp({p, p})},
+      {"HEIC", ".HEIC", testenc::EncodeHeif(testenc::HeifCodec::Hevc, p)},
+      {"AVIF", ".AVIF", testenc::EncodeHeif(testenc::HeifCodec::Av1, p)},
+      {"JPEG XL", ".JXL", testenc::EncodeJxl({p})},
+      {"animated JPEG XL", ".JXL", testenc::EncodeJxl({p, p})},
+  };
+}
 
 std::string WriteTemp(const std::string& name, const std::string& bytes) {
   const std::string path = ::testing::TempDir() + "/" + name;
@@ -79,6 +106,47 @@ TEST(DamagedFileTest, TruncatedFilesFail) {
       raster::Bitmap24 out;
       EXPECT_EQ(DecodeBytes(whole.substr(0, length), f.Extension, out), DecodeResult::Damaged)
           << f.File << " cut to " << length << " bytes";
+    }
+  }
+}
+
+// Animations are cut inside their header only: a file cut after its first frame still shows
+// that frame, as an animated GIF does.
+TEST(DamagedFileTest, TruncatedFilesOfTodaysFormatsFail) {
+  for (const Generated& g : ModernFiles()) {
+    const bool animated = std::string(g.Name).starts_with("animated");
+    std::vector<std::size_t> lengths = {0, 16};
+    if (!animated) lengths.insert(lengths.end(), {g.Bytes.size() / 2, g.Bytes.size() - 1});
+    for (std::size_t length : lengths) {
+      raster::Bitmap24 out;
+      EXPECT_EQ(DecodeBytes(g.Bytes.substr(0, length), g.Extension, out), DecodeResult::Damaged)
+          << g.Name << " cut to " << length << " bytes";
+    }
+  }
+}
+
+// A profile lcms2 cannot read is ignored: the picture shows as stored, as without one.
+TEST(DamagedFileTest, DamagedProfilesAreIgnored) {
+  const std::string p3 = testenc::DisplayP3Profile();
+  std::mt19937 noise(99);
+  std::string random(300, '\0');
+  for (char& c : random) c = static_cast<char>(noise());
+  for (const std::string& profile : {p3.substr(0, p3.size() / 2), random}) {
+    const testenc::RgbaPicture p = PatternPicture();
+    const std::vector<Generated> files = {
+        {"JPEG", ".JPG", testenc::EncodeJpeg(p, profile)},
+        {"TIFF", ".TIF", testenc::EncodeTiff(p, profile)},
+        {"WebP", ".WEBP", testenc::EncodeWebp(p, profile)},
+        {"HEIC", ".HEIC", testenc::EncodeHeif(testenc::HeifCodec::Hevc, p, {profile})},
+    };
+    for (const Generated& g : files) {
+      raster::Bitmap24 out;
+      ASSERT_EQ(DecodeBytes(g.Bytes, g.Extension, out), DecodeResult::Decoded) << g.Name;
+      for (int i = 0; i < kPatternWidth * kPatternHeight; ++i) {
+        const auto& c = kPattern[i];
+        EXPECT_TRUE(ColorNear(out.Pixel(i % kPatternWidth, i / kPatternWidth), Rgb(c[0], c[1], c[2]), 4))
+            << g.Name << " pixel " << i;
+      }
     }
   }
 }
@@ -135,6 +203,26 @@ TEST(DamagedFileTest, AbsurdSizesFailWithoutTakingTheMemory) {
     c.Patch(bytes);
     raster::Bitmap24 out;
     EXPECT_EQ(DecodeBytes(bytes, c.Extension, out), DecodeResult::Damaged) << c.File;
+  }
+  // Today's formats: WebP's lossless header holds 16384 x 16384 at most; HEIF's ispe
+  // properties give the size of every image in the file.
+  std::vector<Generated> modern = {
+      {"WebP", ".WEBP", testenc::EncodeWebp(PatternPicture())},
+      {"HEIC", ".HEIC", testenc::EncodeHeif(testenc::HeifCodec::Hevc, PatternPicture())},
+      {"AVIF", ".AVIF", testenc::EncodeHeif(testenc::HeifCodec::Av1, PatternPicture())},
+  };
+  std::string& webp = modern[0].Bytes;
+  ASSERT_EQ(webp.substr(12, 4), "VP8L");
+  Put32(webp, 21, (Get32LE(webp, 21) & 0xF0000000u) | 16383u | (16383u << 14), false);
+  for (std::size_t i = 1; i < modern.size(); ++i) {
+    std::string& heif = modern[i].Bytes;
+    for (std::size_t at = heif.find("ispe"); at != std::string::npos; at = heif.find("ispe", at + 4)) {
+      Put32(heif, at + 8, 100000, true), Put32(heif, at + 12, 100000, true);
+    }
+  }
+  for (const Generated& g : modern) {
+    raster::Bitmap24 out;
+    EXPECT_EQ(DecodeBytes(g.Bytes, g.Extension, out), DecodeResult::Damaged) << g.Name;
   }
 }
 

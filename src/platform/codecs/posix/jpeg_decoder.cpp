@@ -1,6 +1,8 @@
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -8,6 +10,7 @@
 
 #include "platform/codecs/backend.h"
 #include "platform/codecs/image_support.h"
+#include "platform/codecs/posix/srgb_conversion.h"
 
 namespace codecs {
 
@@ -61,17 +64,29 @@ void PutCmykRow(const JSAMPLE* src, std::uint8_t* dst, int width, bool inverted)
   }
 }
 
+// The ICC profile, which the file may spread over several APP2 markers.
+void ReadProfile(j_decompress_ptr cinfo, std::vector<std::uint8_t>& profile) {
+  JOCTET* data = nullptr;
+  unsigned int length = 0;
+  if (!jpeg_read_icc_profile(cinfo, &data, &length)) return;
+  profile.assign(data, data + length);
+  std::free(data);
+}
+
 // Kept apart from DecodeJpeg so no object with a destructor lives across the setjmp.
 bool DecodeInto(jpeg_decompress_struct& cinfo, ErrorManager& errors, Bytes file,
-                jpeg_progress_mgr& progress, raster::Bitmap24& out, int& orientation) {
+                jpeg_progress_mgr& progress, raster::Bitmap24& out, int& orientation,
+                std::vector<std::uint8_t>& profile) {
   if (setjmp(errors.Escape)) return false;
   jpeg_create_decompress(&cinfo);
   cinfo.progress = &progress;
   cinfo.mem->max_memory_to_use = kMaxDecoderMemory;
   jpeg_mem_src(&cinfo, file.data(), static_cast<unsigned long>(file.size()));
   jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
+  jpeg_save_markers(&cinfo, JPEG_APP0 + 2, 0xFFFF);
   if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) return false;
   if (!SizeAllowed(cinfo.image_width, cinfo.image_height)) return false;
+  ReadProfile(&cinfo, profile);
   const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
   cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
   jpeg_start_decompress(&cinfo);
@@ -105,9 +120,13 @@ bool DecodeJpeg(Bytes file, raster::Bitmap24& out) {
   progress.progress_monitor = OnProgress;
   raster::Bitmap24 picture;
   int orientation = 1;
-  const bool decoded = DecodeInto(cinfo, errors, file, progress, picture, orientation);
+  std::vector<std::uint8_t> profile;
+  const bool decoded = DecodeInto(cinfo, errors, file, progress, picture, orientation, profile);
   jpeg_destroy_decompress(&cinfo);
   if (!decoded) return false;
+  // CMYK pictures carry CMYK profiles, which the conversion leaves alone.
+  SrgbConversion(Bytes(profile.data(), profile.size()), PixelLayout::Bgr)
+      .Convert(picture.Scanline(0), picture.Width(), picture.Height(), picture.Pitch());
   ApplyOrientation(picture, orientation);
   out = std::move(picture);
   return true;

@@ -1,5 +1,6 @@
 #include <csetjmp>
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -7,6 +8,7 @@
 
 #include "platform/codecs/backend.h"
 #include "platform/codecs/image_support.h"
+#include "platform/codecs/posix/srgb_conversion.h"
 
 namespace codecs {
 
@@ -30,7 +32,9 @@ void ReadFromSource(png_structp png, png_bytep data, png_size_t length) {
 void OnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void OnWarning(png_structp, png_const_charp) {}
 
-void BlendRow(const png_byte* bgra, std::uint8_t* dst, png_uint_32 width, raster::Color background) {
+void BlendRow(png_byte* bgra, std::uint8_t* dst, png_uint_32 width, raster::Color background,
+              const SrgbConversion& conversion) {
+  conversion.Convert(bgra, static_cast<int>(width), 1, static_cast<std::size_t>(width) * 4);
   for (png_uint_32 x = 0; x < width; ++x, bgra += 4, dst += 3) {
     PutBlended(dst, bgra[2], bgra[1], bgra[0], bgra[3], background);
   }
@@ -39,9 +43,11 @@ void BlendRow(const png_byte* bgra, std::uint8_t* dst, png_uint_32 width, raster
 // Kept apart from DecodePng so no object with a destructor lives across the setjmp. Pictures
 // with transparency are read as BGRA and blended onto the background as stored, without gamma,
 // as the other formats are; interlaced ones need the whole BGRA picture for that.
+// The profile (iCCP) is read here and the conversion made once it is known, so it is held
+// through a pointer the caller owns.
 bool DecodeInto(png_structp png, png_infop info, Source& src, raster::Color background,
-                raster::Bitmap24& out, std::vector<png_bytep>& rows,
-                std::vector<png_byte>& bgra) {
+                raster::Bitmap24& out, std::vector<png_bytep>& rows, std::vector<png_byte>& bgra,
+                std::unique_ptr<SrgbConversion>& conversion) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_read_fn(png, &src, ReadFromSource);
   png_set_chunk_malloc_max(png, kMaxChunkBytes);
@@ -51,6 +57,13 @@ bool DecodeInto(png_structp png, png_infop info, Source& src, raster::Color back
   if (!SizeAllowed(width, height)) return false;
   const bool alpha = (png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) != 0 ||
                      png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+  png_charp name = nullptr;
+  int compression = 0;
+  png_bytep profile = nullptr;
+  png_uint_32 profileLength = 0;
+  png_get_iCCP(png, info, &name, &compression, &profile, &profileLength);
+  conversion = std::make_unique<SrgbConversion>(Bytes(profile, profile != nullptr ? profileLength : 0),
+                                                alpha ? PixelLayout::Bgra : PixelLayout::Bgr);
   png_set_expand(png);
   png_set_scale_16(png);
   png_set_gray_to_rgb(png);
@@ -64,11 +77,12 @@ bool DecodeInto(png_structp png, png_infop info, Source& src, raster::Color back
     rows.resize(height);
     for (png_uint_32 y = 0; y < height; ++y) rows[y] = out.Scanline(static_cast<int>(y));
     png_read_image(png, rows.data());
+    conversion->Convert(out.Scanline(0), out.Width(), out.Height(), out.Pitch());
   } else if (passes == 1) {
     bgra.resize(static_cast<std::size_t>(width) * 4);
     for (png_uint_32 y = 0; y < height; ++y) {
       png_read_row(png, bgra.data(), nullptr);
-      BlendRow(bgra.data(), out.Scanline(static_cast<int>(y)), width, background);
+      BlendRow(bgra.data(), out.Scanline(static_cast<int>(y)), width, background, *conversion);
     }
   } else {
     bgra.resize(static_cast<std::size_t>(width) * 4 * height);
@@ -76,7 +90,7 @@ bool DecodeInto(png_structp png, png_infop info, Source& src, raster::Color back
     for (png_uint_32 y = 0; y < height; ++y) rows[y] = bgra.data() + static_cast<std::size_t>(y) * width * 4;
     png_read_image(png, rows.data());
     for (png_uint_32 y = 0; y < height; ++y) {
-      BlendRow(rows[y], out.Scanline(static_cast<int>(y)), width, background);
+      BlendRow(rows[y], out.Scanline(static_cast<int>(y)), width, background, *conversion);
     }
   }
   png_read_end(png, nullptr);
@@ -94,8 +108,9 @@ bool DecodePng(Bytes file, raster::Color background, raster::Bitmap24& out) {
   raster::Bitmap24 picture;
   std::vector<png_bytep> rows;
   std::vector<png_byte> bgra;
+  std::unique_ptr<SrgbConversion> conversion;
   const bool decoded =
-      info != nullptr && DecodeInto(png, info, src, background, picture, rows, bgra);
+      info != nullptr && DecodeInto(png, info, src, background, picture, rows, bgra, conversion);
   png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr);
   if (!decoded) return false;
   out = std::move(picture);

@@ -9,6 +9,7 @@
 
 #include "platform/codecs/backend.h"
 #include "platform/codecs/image_support.h"
+#include "platform/codecs/posix/srgb_conversion.h"
 
 namespace codecs {
 
@@ -66,6 +67,15 @@ void PutRow(const std::uint32_t* src, std::uint8_t* dst, std::uint32_t width,
   }
 }
 
+// The conversion's words hold the bytes R, G, B, A in memory on the little-endian machines we
+// build for.
+SrgbConversion ProfileConversion(TIFF* tif) {
+  std::uint32_t length = 0;
+  const std::uint8_t* profile = nullptr;
+  if (TIFFGetField(tif, TIFFTAG_ICCPROFILE, &length, &profile) != 1 || profile == nullptr) length = 0;
+  return SrgbConversion(Bytes(profile, length), PixelLayout::Rgba);
+}
+
 bool Convert(TIFF* tif, raster::Color background, raster::Bitmap24& out, int& orientation) {
   char message[1024] = "";
   if (!TIFFRGBAImageOK(tif, message)) return false;
@@ -89,11 +99,14 @@ bool Convert(TIFF* tif, raster::Color background, raster::Bitmap24& out, int& or
   const std::uint32_t band = static_cast<std::uint32_t>(
       std::min<std::size_t>(height, static_cast<std::size_t>(bandUnits) * unit));
   std::vector<std::uint32_t> raster(static_cast<std::size_t>(width) * band);
+  const SrgbConversion conversion = ProfileConversion(tif);
   for (std::uint32_t top = 0; top < height; top += band) {
     const std::uint32_t rows = std::min(band, height - top);
     img.row_offset = static_cast<int>(top);
     img.col_offset = 0;
     if (!TIFFRGBAImageGet(&img, raster.data(), width, rows)) return false;
+    conversion.Convert(reinterpret_cast<std::uint8_t*>(raster.data()), static_cast<int>(width),
+                       static_cast<int>(rows), rowBytes);
     for (std::uint32_t r = 0; r < rows; ++r) {
       PutRow(raster.data() + static_cast<std::size_t>(r) * width, out.Scanline(top + r), width,
              background);
