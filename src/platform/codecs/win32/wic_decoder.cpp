@@ -61,7 +61,8 @@ struct Placement {
   int CanvasWidth = 0, CanvasHeight = 0;
 };
 
-bool DecodeWith(const GUID& container, Bytes file, raster::Color background, raster::Bitmap24& out,
+// container null: whichever installed codec knows the file's contents decodes it.
+bool DecodeWith(const GUID* container, Bytes file, raster::Color background, raster::Bitmap24& out,
                 bool gifScreen, bool exifOrientation) {
   ComScope com;
   Com<IWICImagingFactory> factory;
@@ -77,8 +78,13 @@ bool DecodeWith(const GUID& container, Bytes file, raster::Color background, ras
   Com<IWICBitmapDecoder> decoder;
   Com<IWICBitmapFrameDecode> frame;
   UINT width = 0, height = 0;
-  if (FAILED(factory->CreateDecoder(container, nullptr, decoder.Out())) ||
-      FAILED(decoder->Initialize(stream.Get(), WICDecodeMetadataCacheOnDemand)) ||
+  const bool created =
+      container != nullptr
+          ? SUCCEEDED(factory->CreateDecoder(*container, nullptr, decoder.Out())) &&
+                SUCCEEDED(decoder->Initialize(stream.Get(), WICDecodeMetadataCacheOnDemand))
+          : SUCCEEDED(factory->CreateDecoderFromStream(stream.Get(), nullptr,
+                                                       WICDecodeMetadataCacheOnDemand, decoder.Out()));
+  if (!created ||
       FAILED(decoder->GetFrame(0, frame.Out())) || FAILED(frame->GetSize(&width, &height)) ||
       !SizeAllowed(width, height)) {
     return false;
@@ -122,19 +128,35 @@ bool DecodeWith(const GUID& container, Bytes file, raster::Color background, ras
 }  // namespace
 
 bool DecodeJpeg(Bytes file, raster::Bitmap24& out) {
-  return DecodeWith(GUID_ContainerFormatJpeg, file, 0, out, false, true);
+  return DecodeWith(&GUID_ContainerFormatJpeg, file, 0, out, false, true);
 }
 
 bool DecodeGif(Bytes file, raster::Color background, raster::Bitmap24& out) {
-  return DecodeWith(GUID_ContainerFormatGif, file, background, out, true, false);
+  return DecodeWith(&GUID_ContainerFormatGif, file, background, out, true, false);
 }
 
 bool DecodePng(Bytes file, raster::Color background, raster::Bitmap24& out) {
-  return DecodeWith(GUID_ContainerFormatPng, file, background, out, false, false);
+  return DecodeWith(&GUID_ContainerFormatPng, file, background, out, false, false);
 }
 
 bool DecodeTiff(Bytes file, raster::Color background, raster::Bitmap24& out) {
-  return DecodeWith(GUID_ContainerFormatTiff, file, background, out, false, false);
+  return DecodeWith(&GUID_ContainerFormatTiff, file, background, out, false, false);
+}
+
+// Today's formats decode where Windows has their codecs installed (the WebP, HEIF, AV1 and
+// JPEG XL image extensions); elsewhere, wine among them, they fail like a damaged file.
+bool DecodeWebp(Bytes file, raster::Color background, raster::Bitmap24& out) {
+  return DecodeWith(&GUID_ContainerFormatWebp, file, background, out, false, false);
+}
+
+// AVIF too: the AV1 extension decodes through the HEIF container's codec.
+bool DecodeHeif(Bytes file, raster::Color background, raster::Bitmap24& out) {
+  return DecodeWith(&GUID_ContainerFormatHeif, file, background, out, false, false);
+}
+
+// The headers we build with name no JPEG XL container, so the codec is found by the contents.
+bool DecodeJxl(Bytes file, raster::Color background, raster::Bitmap24& out) {
+  return DecodeWith(nullptr, file, background, out, false, false);
 }
 
 DecodeResult DecodeWithImagingLibrary(Format, Bytes, raster::Color, raster::Bitmap24&) {
