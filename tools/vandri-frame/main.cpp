@@ -17,8 +17,8 @@ constexpr const char* kUsage =
     "usage: vandri-frame --style N --progress P [--step S] [--seed V] OLD NEW OUT.png\n"
     "       vandri-frame --style N --progress all [--step S] [--seed V] OLD NEW OUT.gif\n"
     "       vandri-frame --list\n"
-    "OLD and NEW are PNG or binary PPM pictures of the same size. With --progress all the\n"
-    "GIF shows the old picture, then every frame the show composes at the given step.\n";
+    "OLD and NEW are pictures of the same size in any format the saver shows. With --progress\n"
+    "all the GIF shows the old picture, then every frame the show composes at the given step.\n";
 
 // The show's frame pace: the control's default delay between frames.
 constexpr int kFrameDelayMs = 30;

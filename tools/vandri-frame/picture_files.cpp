@@ -8,6 +8,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/codecs/codecs.h"
+#include "util/strings.h"
+
 namespace {
 
 bool HasPngSignature(const std::string& path) {
@@ -83,7 +86,11 @@ bool ReadPpm(const std::string& path, raster::Bitmap24& picture) {
 }  // namespace
 
 bool ReadPicture(const std::string& path, raster::Bitmap24& picture) {
-  return HasPngSignature(path) ? ReadPng(path, picture) : ReadPpm(path, picture);
+  if (HasPngSignature(path)) return ReadPng(path, picture);
+  if (ReadPpm(path, picture)) return true;
+  // Any other format the saver shows, chosen by the extension as the saver chooses it.
+  return codecs::Decode(path, UpperCase(ExtractFileExt(path)), 0, picture) ==
+         codecs::DecodeResult::Decoded;
 }
 
 bool WritePng(const std::string& path, const raster::Bitmap24& picture) {

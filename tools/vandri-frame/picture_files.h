@@ -4,6 +4,7 @@
 
 #include "platform/raster/bitmap24.h"
 
-// Reads a PNG or binary PPM picture; false when the file is missing or not one of those.
+// Reads a PNG or binary PPM picture, or one in any format the saver shows (by its extension,
+// transparent parts on black); false when the file is missing or cannot be read.
 bool ReadPicture(const std::string& path, raster::Bitmap24& picture);
 bool WritePng(const std::string& path, const raster::Bitmap24& picture);
