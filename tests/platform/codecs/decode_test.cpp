@@ -60,7 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // The second frame is the negative: only the first may show.
                       OpaqueCase{"pattern_animated.gif", ".GIF", 0},
                       // Six-bit palette entries.
-                      OpaqueCase{"pattern.cel", ".CEL", 4}));
+                      OpaqueCase{"pattern.cel", ".CEL", 4},
+                      // The HEIF encoders round by one even when lossless.
+                      OpaqueCase{"pattern.webp", ".WEBP", 0}, OpaqueCase{"pattern.heic", ".HEIC", 1},
+                      OpaqueCase{"pattern.avif", ".AVIF", 1}, OpaqueCase{"pattern.jxl", ".JXL", 0}));
 
 struct AlphaCase {
   const char* File;
@@ -172,10 +175,11 @@ TEST(RegistryTest, ExtensionsOfTheRegisteredFormats) {
        {".BMP", ".DIB", ".RLE", ".ICO", ".WMF", ".EMF", ".JPG", ".JPEG", ".JPE", ".JFIF", ".GIF",
         ".TGA", ".VDA", ".ICB", ".VST", ".WIN", ".TIF", ".TIFF", ".FAX", ".EPS", ".PCX", ".PCC",
         ".SCR", ".RLA", ".RPF", ".SGI", ".RGB", ".RGBA", ".BW", ".PSD", ".PDD", ".PPM", ".PGM",
-        ".PBM", ".CEL", ".PIC", ".PCD", ".CUT", ".PSP", ".PNG"}) {
+        ".PBM", ".CEL", ".PIC", ".PCD", ".CUT", ".PSP", ".PNG", ".WEBP", ".HEIC", ".HEIF", ".AVIF",
+        ".JXL"}) {
     EXPECT_TRUE(codecs::IsRegisteredExtension(ext)) << ext;
   }
-  for (const char* ext : {"", ".", ".TXT", ".jpg", ".JPG ", "JPG", ".WEBP"}) {
+  for (const char* ext : {"", ".", ".TXT", ".jpg", ".JPG ", "JPG", ".JP2", ".WEBP2"}) {
     EXPECT_FALSE(codecs::IsRegisteredExtension(ext)) << ext;
   }
 }
