@@ -484,6 +484,71 @@ if [ -x "$PACKER" ]; then
     registry_holds 'HKCU\Software\Vandrisoft\Harbour.scr' ImageInterval 0x7
 fi
 
+# With a screen-saver password in use and no PASSWORD.CPL in the system folder (wine has none),
+# a key still ends the show: nobody is locked out.
+"$WINE" reg add 'HKCU\Control Panel\Desktop' /v ScreenSaveUsePassword /t REG_DWORD /d 1 /f \
+  >/dev/null 2>&1
+start_saver "$SAVERS/vandrisaver.scr" /s
+WINDOW=$(wait_for_window vandrisaver.scr 60)
+check "with a password in use but no PASSWORD.CPL a key ends the show" stop_saver_by_key "$WINDOW" x
+"$WINE" reg delete 'HKCU\Control Panel\Desktop' /v ScreenSaveUsePassword /f >/dev/null 2>&1
+
+# /a with a handle runs the system's MPR.DLL password change and ends with code 0.
+check "/a HANDLE runs the password change and ends with code 0" \
+  runs_quickly_with_code_0 30 "$SAVERS/vandrisaver.scr" /a 1234
+
+# The preview runs inside a host window of another process: its pictures cover the host's
+# 152 x 112 (a 324 x 244 picture fitted to the preview's 162 x 122 leaves the background only
+# in the first row and column), and it ends with its host.
+HOST_PROGRAM=$BUILD/tests/windows/vandri-preview-host.exe
+PREVIEW=$SAVERS/preview
+mkdir -p "$PREVIEW/sample"
+cp "$SCR" "$PREVIEW/Preview.scr"
+convert -size 324x244 xc:red "BMP3:$PREVIEW/sample/red.bmp"
+printf '[Set]\r\nBackgroundColor=16711680\r\nuseeffects=0\r\n\r\n[Pictures]\r\nred.bmp=1\r\n' \
+  >"$PREVIEW/Preview.002"
+
+within() {  # within SECONDS COMMAND...: true as soon as the command succeeds
+  local deadline=$((SECONDS + $1))
+  shift
+  while [ $SECONDS -lt $deadline ]; do
+    "$@" && return 0
+    sleep 0.3
+  done
+  return 1
+}
+
+# The host's child sits at (120, 120) of the screen.
+host_area_is() {  # host_area_is COLOUR GEOMETRY
+  [ "$(import -window root -depth 8 -crop "$2" +repage -format '%k %[hex:u.p{0,0}]' info: \
+    2>/dev/null)" = "1 $1" ]
+}
+host_handle_written() { grep -q '^[0-9]' "$WORK/host.txt" 2>/dev/null; }
+
+if [ -f "$HOST_PROGRAM" ]; then
+  "$WINE" "$HOST_PROGRAM" 40 >"$WORK/host.txt" 2>/dev/null &
+  HOST_PID=$!
+  if within 60 host_handle_written; then
+    HWND=$(head -n 1 "$WORK/host.txt" | tr -d '\r')
+    check "the host window shows white before the preview" \
+      within 20 host_area_is FFFFFF 152x112+120+120
+    start_saver "$PREVIEW/Preview.scr" /p "$HWND"
+    check "/p HWND covers the host window with the picture" \
+      within 30 host_area_is FF0000 151x111+121+121
+    check "the preview's background shows in the host's first row" \
+      host_area_is 0000FF 152x1+120+120
+    check "the preview ends with its host" wait_for_exit "$SAVER_PID" 60
+    wait "$SAVER_PID"
+    check "the preview exits with code 0" test $? -eq 0
+    SAVER_PID=
+  else
+    check "the preview host shows its window" false
+  fi
+  wait "$HOST_PID" 2>/dev/null
+else
+  check "the preview host was built" false
+fi
+
 # At 192 DPI the show still starts and covers the screen in device pixels. Wine stretches no
 # window, so this shows that nothing fails at a high DPI; on Windows the manifest checked above
 # is what hands the show its real pixels.
