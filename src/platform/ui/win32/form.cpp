@@ -2,6 +2,7 @@
 
 #include "platform/ui/application.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/win32/foreign_host.h"
 #include "platform/ui/win32/window_thread.h"
 
 namespace ui {
@@ -11,12 +12,22 @@ struct FormNative {
   static constexpr DWORD kFramedStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
   static constexpr DWORD kBorderlessStyle = WS_POPUP | WS_CLIPCHILDREN;
   static constexpr DWORD kChildStyle = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+  // Stands in for a child where a child of the host would stay unpainted: a popup owned by
+  // the host's top-level window, so it stays above it, taking neither focus nor a taskbar button.
+  static constexpr DWORD kOverHostStyle = WS_POPUP | WS_CLIPCHILDREN;
+  static constexpr DWORD kOverHostExStyle = WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE;
+  static constexpr UINT_PTR kFollowHostTimer = 1;
+  static constexpr UINT kFollowHostMs = 100;
 
   Form* Owner = nullptr;
   HWND Window = nullptr;
   bool CreateAttempted = false;
   bool Closing = false;
   bool Borderless = false;
+  // The foreign window the form runs inside, and whether the form floats over it.
+  HWND Host = nullptr;
+  bool OverHost = false;
+  raster::Rect HostClip;
   raster::Color Color = 0;
   std::string Caption;
   raster::Rect Bounds{0, 0, 320, 240};
@@ -62,6 +73,10 @@ struct FormNative {
         return 0;
       case WM_SIZE:
         Surface.SetSize(LOWORD(lParam), HIWORD(lParam));
+        return 0;
+      case WM_TIMER:
+        if (wParam != kFollowHostTimer) break;
+        FollowHost();
         return 0;
       case WM_CLOSE:
         Owner->Close();
@@ -116,6 +131,29 @@ struct FormNative {
   }
 
   bool IsChild() const { return Window && (GetWindowLongPtrA(Window, GWL_STYLE) & WS_CHILD); }
+
+  // Over its host, the form does what a child does by itself: it sits at Bounds in the host's
+  // client area, is cut to that area, and goes when the host goes.
+  void FollowHost() {
+    if (!IsWindow(Host)) {
+      DestroyWindow(Window);
+      return;
+    }
+    const raster::Rect host = win32::HostClientOnScreen(Host);
+    const raster::Rect target = Bounds.Translated(host.Left, host.Top);
+    RECT now{};
+    GetWindowRect(Window, &now);
+    if (raster::Rect{now.left, now.top, now.right, now.bottom} != target) {
+      SetWindowPos(Window, nullptr, target.Left, target.Top, target.Width(), target.Height(),
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    const raster::Rect clip = host.Translated(-target.Left, -target.Top);
+    if (clip != HostClip) {
+      HostClip = clip;
+      // The system owns the region from here on.
+      SetWindowRgn(Window, CreateRectRgn(clip.Left, clip.Top, clip.Right, clip.Bottom), TRUE);
+    }
+  }
 };
 
 Form::Form() : native_(std::make_unique<FormNative>()) { native_->Owner = this; }
@@ -140,14 +178,26 @@ void Form::Create(WindowHandle parent) {
   FormNative::RegisterClassOnce();
   HWND parentWindow = win32::ToHwnd(parent);
   DWORD style;
+  DWORD exStyle = 0;
   raster::Rect bounds = n.Bounds;
   HWND owner = nullptr;
   if (parentWindow) {
-    style = FormNative::kChildStyle;
     RECT client{};
     if (!GetClientRect(parentWindow, &client)) return;
     bounds = {0, 0, client.right, client.bottom};
     n.Bounds = bounds;
+    n.Host = parentWindow;
+    n.OverHost = win32::ChildOfHostStaysUnpainted(parentWindow);
+    if (n.OverHost) {
+      style = FormNative::kOverHostStyle;
+      exStyle = FormNative::kOverHostExStyle;
+      owner = GetAncestor(parentWindow, GA_ROOT);
+      const raster::Rect host = win32::HostClientOnScreen(parentWindow);
+      bounds = bounds.Translated(host.Left, host.Top);
+      parentWindow = nullptr;
+    } else {
+      style = FormNative::kChildStyle;
+    }
   } else {
     style = n.Borderless ? FormNative::kBorderlessStyle : FormNative::kFramedStyle;
     // Further forms belong to the main form, so they get no taskbar button of their own.
@@ -156,10 +206,15 @@ void Form::Create(WindowHandle parent) {
       owner = win32::ToHwnd(mainForm->Handle());
     }
   }
-  CreateWindowExA(0, FormNative::kClassName, n.Caption.c_str(), style, bounds.Left, bounds.Top, bounds.Width(),
-                  bounds.Height(), parentWindow ? parentWindow : owner, nullptr, win32::Instance(),
-                  &n);
+  CreateWindowExA(exStyle, FormNative::kClassName, n.Caption.c_str(), style, bounds.Left,
+                  bounds.Top, bounds.Width(), bounds.Height(), parentWindow ? parentWindow : owner,
+                  nullptr, win32::Instance(), &n);
   if (!n.Window) return;
+  if (n.OverHost) {
+    n.FollowHost();
+    if (!n.Window) return;
+    SetTimer(n.Window, FormNative::kFollowHostTimer, FormNative::kFollowHostMs, nullptr);
+  }
   RECT client{};
   GetClientRect(n.Window, &client);
   n.Surface.SetSize(client.right, client.bottom);
@@ -171,7 +226,7 @@ void Form::Show() {
   if (!n.Window && !n.CreateAttempted) Create();
   if (!n.Window || Visible()) return;
   OnShow();
-  if (n.Window) ShowWindow(n.Window, SW_SHOW);
+  if (n.Window) ShowWindow(n.Window, n.OverHost ? SW_SHOWNA : SW_SHOW);
 }
 
 void Form::Hide() {
@@ -219,7 +274,7 @@ const std::string& Form::Caption() const { return native_->Caption; }
 void Form::SetBorderless(bool borderless) {
   FormNative& n = *native_;
   n.Borderless = borderless;
-  if (!n.Window || n.IsChild()) return;
+  if (!n.Window || n.Host) return;
   LONG_PTR style = GetWindowLongPtrA(n.Window, GWL_STYLE);
   LONG_PTR visible = style & WS_VISIBLE;
   style = (borderless ? FormNative::kBorderlessStyle : FormNative::kFramedStyle) | visible;
@@ -232,6 +287,10 @@ void Form::SetBounds(const raster::Rect& bounds) {
   FormNative& n = *native_;
   n.Bounds = bounds;
   if (!n.Window) return;
+  if (n.OverHost) {
+    n.FollowHost();
+    return;
+  }
   SetWindowPos(n.Window, nullptr, bounds.Left, bounds.Top, bounds.Width(), bounds.Height(),
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -246,6 +305,11 @@ raster::Rect Form::BoundsRect() const {
   if (!n.Window) return n.Bounds;
   RECT rect{};
   GetWindowRect(n.Window, &rect);
+  if (n.OverHost) {
+    const raster::Rect host = win32::HostClientOnScreen(n.Host);
+    return raster::Rect{rect.left, rect.top, rect.right, rect.bottom}.Translated(-host.Left,
+                                                                                 -host.Top);
+  }
   if (n.IsChild())
     MapWindowPoints(nullptr, GetParent(n.Window), reinterpret_cast<POINT*>(&rect), 2);
   return {rect.left, rect.top, rect.right, rect.bottom};
