@@ -52,6 +52,15 @@ std::string SubFolderOf(const std::string& folder, const std::string& name) {
   return folder + name + delimiter;
 }
 
+std::string SaverDisplayName(
+    const std::string& programPath,
+    const std::function<std::string(const std::string&)>& shellDisplayName) {
+  // A short 8.3 name holds a "~": the long name keeps the saver's identity the same.
+  if (ExtractFileName(programPath).find('~') == std::string::npos) return FileBaseName(programPath);
+  std::string shown = shellDisplayName(programPath);
+  return FileBaseName(shown.empty() ? programPath : shown);
+}
+
 void InitSaverPaths() {
   MouseMoveCount = MouseMoveAllowance;
   for (TStringList* list :
@@ -62,9 +71,7 @@ void InitSaverPaths() {
 
   const std::string programPath = os::ProgramPath();
   ProgramFolder = ProgramFolderOf(programPath);
-  // A short 8.3 name holds a "~": the long name keeps the saver's identity the same.
-  const bool shortName = ExtractFileName(programPath).find('~') != std::string::npos;
-  SaverName = FileBaseName(shortName ? ShellDisplayName(programPath) : programPath);
+  SaverName = SaverDisplayName(programPath);
 
   if (!PackagePresent) SettingsFileName = ProgramFolder + SaverName + SettingsExtension;
   BuilderFolder = FindBuilderFolder();

@@ -1,7 +1,11 @@
 #include "show/commerce_preview_form.h"
 
+#include <utility>
+
 #include "media/media_list.h"
+#include "media/saver_paths.h"
 #include "platform/os/files.h"
+#include "platform/os/system.h"
 #include "platform/ui/application.h"
 #include "settings/saver_setting.h"
 #include "show/preview_sizing.h"
@@ -10,9 +14,13 @@
 
 namespace {
 constexpr raster::Color Black = 0;
+constexpr raster::Color White = 0xFFFFFF;
 // The size of the window when no host window is given.
 constexpr raster::Rect DesignBounds{0, 0, 696, 480};
 constexpr raster::Rect PictureBounds{4, 4, 4 + 152, 4 + 112};
+constexpr int LabelLeft = 8, LabelTop = 8;
+// 10 points at 96 dots per inch: a 13-pixel font.
+constexpr int LabelPoints = 10;
 }  // namespace
 
 bool UseStaticPreview() {
@@ -26,17 +34,29 @@ TCommercePreviewForm::TCommercePreviewForm() {
   SetBounds(DesignBounds);
   Image1.SetParent(this);
   Image1.SetBounds(PictureBounds);
+  Label1.SetParent(this);
+  Label1.SetBounds({LabelLeft, LabelTop, LabelLeft, LabelTop});
+  Label1.SetColor(Black);
+  Label1.SetFont({.Name = "MS Sans Serif", .Size = LabelPoints, .Color = White, .Bold = true});
+  Label1.SetVisible(false);
 }
 
 void TCommercePreviewForm::FormCreate() { SizePreviewInsideHost(*this); }
 
 void TCommercePreviewForm::FormShow() {
   ui::Application::Instance().HideTaskbarWindow();
+  raster::Bitmap24 loaded;
   try {
     PictureContainer picture;
     LoadGraphicFile(Black, picture, SaverSetting.Build_StaticImage);
-    Image1.SetPicture(picture.Graphic());
+    loaded = picture.Graphic();
   } catch (...) {
-    // A picture that cannot be loaded leaves the preview black.
+    // Handled below, as a picture that came out empty.
   }
+  if (loaded.IsEmpty()) {
+    // The name is there for the label, which stays hidden: the preview stays black.
+    Label1.SetCaption(SaverDisplayName(os::ProgramPath()));
+    return;
+  }
+  Image1.SetPicture(std::move(loaded));
 }

@@ -2,17 +2,21 @@
 
 #include "platform/ui/form.h"
 #include "show/stretched_image.h"
+#include "show/text_label.h"
 
 // True when the saver asks for a fixed preview picture and that picture resolves to an existing
 // file; Build_StaticImage then holds the resolved path.
 bool UseStaticPreview();
 
-// The static preview: one fixed picture, stretched to 152 by 112 at (4, 4), on black.
+// The static preview: one fixed picture, stretched to 152 by 112 at (4, 4), on black. A picture
+// that cannot be loaded leaves it black.
 class TCommercePreviewForm : public ui::Form {
  public:
   TCommercePreviewForm();
 
   StretchedImage Image1;
+  // Hidden; names the saver when its picture cannot be loaded.
+  TextLabel Label1;
 
  protected:
   void OnCreate() override { FormCreate(); }

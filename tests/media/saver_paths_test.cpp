@@ -80,3 +80,35 @@ TEST_F(SaverPathsTest, BuilderFolderComesFromTheRegistryOrTheDefaultInstallFolde
 }
 
 }  // namespace
+
+// The shell is asked only for a short name; its answer keeps the saver's long name.
+TEST(SaverDisplayNameTest, AShortNameTakesTheShellsNameAndOthersTheirOwn) {
+  const struct {
+    const char* Path;
+    const char* Shell;  // what the shell shows for the path
+    const char* Name;
+    bool Asked;
+  } cases[] = {
+      {"C:\\Savers\\Sunset.scr", "Sunset", "Sunset", false},
+      {"C:\\Savers\\Sunset.beach.scr", "", "Sunset.beach", false},
+      {"/home/ann/savers/harbour.scr", "", "harbour", false},
+      {"C:\\Savers\\EVENIN~1.SCR", "C:\\Savers\\Evening Harbour Lights.scr",
+       "Evening Harbour Lights", true},
+      {"C:\\Savers\\EVENIN~1.SCR", "Evening Harbour Lights.scr", "Evening Harbour Lights", true},
+      // The shell cannot tell: the short name is all there is.
+      {"C:\\Savers\\EVENIN~1.SCR", "", "EVENIN~1", true},
+      // Only the file's own name counts, not a short folder name on the way to it.
+      {"C:\\PROGRA~1\\Savers\\Sunset.scr", "wrong", "Sunset", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Path);
+    bool asked = false;
+    const std::string name = SaverDisplayName(c.Path, [&](const std::string& path) {
+      asked = true;
+      EXPECT_EQ(path, c.Path);
+      return std::string(c.Shell);
+    });
+    EXPECT_EQ(name, c.Name);
+    EXPECT_EQ(asked, c.Asked);
+  }
+}

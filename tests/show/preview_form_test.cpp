@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "package/package.h"
+#include "platform/text/font.h"
 #include "platform/ui/application.h"
 #include "platform/ui/timer.h"
 #include "settings/saver_setting.h"
@@ -183,6 +184,53 @@ TEST_F(PreviewFormTest, AStaticPictureThatCannotBeLoadedLeavesThePreviewBlack) {
   preview.Create(HostWindow);
   preview.Show();
   EXPECT_TRUE(HostShows(host_, Solid(Black)));
+  // The label takes the saver's name (here the test program's) but stays hidden.
+  EXPECT_EQ(preview.Label1.Caption(), "unit_tests");
+  EXPECT_FALSE(preview.Label1.Visible());
+  preview.Close();
+}
+
+// At (8, 8) in white bold 13-pixel "MS Sans Serif", sized to its text; hidden from the start,
+// with nothing in it while the picture shows.
+TEST_F(PreviewFormTest, TheStaticPreviewsLabelIsHiddenAndEmptyWhileThePictureShows) {
+  SaverSetting.Build_UseStaticPreview = true;
+  SaverSetting.Build_StaticImage = Picture("still.bmp", Red, 4, 4);
+  TCommercePreviewForm preview;
+  EXPECT_FALSE(preview.Label1.Visible());
+  EXPECT_EQ(preview.Label1.Left(), 8);
+  EXPECT_EQ(preview.Label1.Top(), 8);
+  const text::Font& font = preview.Label1.Font();
+  EXPECT_EQ(font.Name, "MS Sans Serif");
+  EXPECT_EQ(text::EmPixels(font.Size), 13);
+  EXPECT_EQ(font.Color, White);
+  EXPECT_TRUE(font.Bold);
+  EXPECT_FALSE(font.Italic || font.Underline || font.StrikeOut);
+  preview.Create(HostWindow);
+  preview.Show();
+  EXPECT_TRUE(HostShows(host_, PictureOn({4, 4, HostWidth, HostHeight}, Red, Black)));
+  EXPECT_EQ(preview.Label1.Caption(), "");
+  // Shown, it paints white text on black over the picture, sized to its text.
+  preview.Label1.SetCaption("Harbour");
+  preview.Label1.SetVisible(true);
+  const text::TextExtent extent = text::MeasureText(font, "Harbour");
+  const raster::Rect label{8, 8, 8 + extent.Width, 8 + extent.Height};
+  EXPECT_EQ(preview.Label1.BoundsRect(), label);
+  EXPECT_TRUE(PumpUntil(
+      [&] {
+        const std::vector<raster::Color> colors =
+            ReadWindowColors(host_.Id(), HostWidth, HostHeight);
+        bool white = false, red = false;
+        for (int y = label.Top; y < label.Bottom; ++y) {
+          for (int x = label.Left; x < label.Right; ++x) {
+            const raster::Color c = colors[static_cast<std::size_t>(y) * HostWidth + x];
+            white = white || c == White;
+            red = red || c == Red;
+          }
+        }
+        return white && !red && colors[static_cast<std::size_t>(label.Bottom) * HostWidth] == Black &&
+               colors[static_cast<std::size_t>(label.Bottom) * HostWidth + 8] == Red;
+      },
+      3000));
   preview.Close();
 }
 
