@@ -1,5 +1,7 @@
 #include "show/hosted_show_form.h"
 
+#include "music/music_player.h"
+
 namespace {
 constexpr raster::Color Black = 0;
 constexpr bool IsPreview = false;
@@ -7,4 +9,12 @@ constexpr bool IsPreview = false;
 
 THostedShowForm::THostedShowForm() { SetColor(Black); }
 
-void THostedShowForm::OnShow() { show_.Start(*this, IsPreview); }
+void THostedShowForm::OnShow() {
+  StartMusic();
+  show_.Start(*this, IsPreview);
+}
+
+void THostedShowForm::OnClose() {
+  StopMusic();
+  show_.Stop();
+}

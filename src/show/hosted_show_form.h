@@ -6,7 +6,8 @@
 // The show drawn into a window that a screen-saver host hands over (its own window, or the
 // root window). The host owns input and decides when the show ends: this window watches no
 // input, grabs nothing, leaves the cursor and the system's saver state alone, and never closes
-// on its own. It ends with its host window or with a stop request.
+// on its own. It ends with its host window or with a stop request. It is the saver's full show,
+// music included, only drawn where the host wants it.
 class THostedShowForm : public ui::Form {
  public:
   THostedShowForm();
@@ -15,7 +16,7 @@ class THostedShowForm : public ui::Form {
 
  protected:
   void OnShow() override;
-  void OnClose() override { show_.Stop(); }
+  void OnClose() override;
 
  private:
   WindowShow show_;

@@ -63,4 +63,31 @@ sleep 2.5
 [ "$(size "$pcm")" -eq "$ended" ] && pass "the music ended with the show" \
   || fail "after the show: $ended then $(size "$pcm") bytes"
 
+# The show an X screen-saver host runs in its window is the whole show, music and all, and the
+# music ends with it; the preview in a host window plays none.
+"$BUILD_DIR/tests/host_window" 152 112 > "$SCRATCH/host" &
+HOST_PID=$!
+wait_until 5 grep -q '^0x' "$SCRATCH/host" || fail "no host window"
+host=$(head -n 1 "$SCRATCH/host")
+pcm="$SCRATCH/hosted.pcm"
+MPEGDLL_OUTPUT="file:$pcm" "$SCRATCH/savers/Again.scr" --window-id "$host" &
+SAVER_PID=$!
+wait_until 15 at_least "$pcm" $((track * 2)) && pass "the hosted show plays the saver's music" \
+  || fail "the hosted show played $(size "$pcm") bytes, not two rounds of $track"
+kill -TERM "$SAVER_PID"
+wait_until 5 stopped "$SAVER_PID" && wait "$SAVER_PID" || fail "the hosted show did not end cleanly"
+ended=$(size "$pcm")
+sleep 2.5
+[ "$(size "$pcm")" -eq "$ended" ] && pass "the music ended with the hosted show" \
+  || fail "after the hosted show: $ended then $(size "$pcm") bytes"
+
+pcm="$SCRATCH/preview.pcm"
+MPEGDLL_OUTPUT="file:$pcm" "$SCRATCH/savers/Again.scr" /p "$host" &
+SAVER_PID=$!
+sleep 3
+running "$SAVER_PID" && [ "$(size "$pcm")" -eq 0 ] && pass "the preview plays no music" \
+  || fail "the preview played $(size "$pcm") bytes or ended"
+kill "$HOST_PID"
+wait_until 5 stopped "$SAVER_PID" && wait "$SAVER_PID" || fail "the preview did not end with its host"
+
 finish
