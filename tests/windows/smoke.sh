@@ -523,6 +523,10 @@ host_area_is() {  # host_area_is COLOUR GEOMETRY
   [ "$(import -window root -depth 8 -crop "$2" +repage -format '%k %[hex:u.p{0,0}]' info: \
     2>/dev/null)" = "1 $1" ]
 }
+# The preview's ten spare pixels stay inside the host's child, off the grey frame at (100, 100).
+host_frame_is_grey() {
+  host_area_is 808080 20x152+272+100 && host_area_is 808080 192x20+100+232
+}
 host_handle_written() { grep -q '^[0-9]' "$WORK/host.txt" 2>/dev/null; }
 
 if [ -f "$HOST_PROGRAM" ]; then
@@ -537,6 +541,10 @@ if [ -f "$HOST_PROGRAM" ]; then
       within 30 host_area_is FF0000 151x111+121+121
     check "the preview's background shows in the host's first row" \
       host_area_is 0000FF 152x1+120+120
+    check "the host's frame beside and below its child stays grey" host_frame_is_grey
+    mkdir -p "$BUILD/test-screens"
+    import -window root -crop 240x200+80+80 +repage "$BUILD/test-screens/windows-preview.png" \
+      2>/dev/null
     check "the preview ends with its host" wait_for_exit "$SAVER_PID" 60
     wait "$SAVER_PID"
     check "the preview exits with code 0" test $? -eq 0
