@@ -64,7 +64,9 @@ sleep 2.5
   || fail "after the show: $ended then $(size "$pcm") bytes"
 
 # The show an X screen-saver host runs in its window is the whole show, music and all, and the
-# music ends with it; the preview in a host window plays none.
+# music ends with it; the preview in a host window plays none. (A show that outlived its key,
+# failed above, would hold the single-instance lock.)
+if running "$SAVER_PID"; then kill -KILL "$SAVER_PID"; wait "$SAVER_PID" 2>/dev/null || true; fi
 "$BUILD_DIR/tests/host_window" 152 112 > "$SCRATCH/host" &
 HOST_PID=$!
 wait_until 5 grep -q '^0x' "$SCRATCH/host" || fail "no host window"
