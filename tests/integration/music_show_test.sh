@@ -56,6 +56,9 @@ SAVER_PID=$!
 track=$(mpg123 -q -s "$make/first.mp3" | wc -c)
 wait_until 15 at_least "$pcm" $((track * 2)) && pass "the looping track came round again" \
   || fail "played $(size "$pcm") bytes, not two rounds of $track"
+# The music starts before the window shows; on a busy machine a key pressed before it covers
+# the screen would reach no window.
+wait_until 10 screen_black || fail "the looping show does not cover the screen"
 xdotool key a
 wait_until 5 stopped "$SAVER_PID" && wait "$SAVER_PID" || fail "the show with music did not end cleanly"
 ended=$(size "$pcm")
