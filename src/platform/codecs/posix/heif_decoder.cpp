@@ -1,4 +1,5 @@
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -82,6 +83,9 @@ bool CopyPixels(heif_image* image, bool alpha, Bytes profile, raster::Color back
 }  // namespace
 
 bool DecodeHeif(Bytes file, raster::Color background, raster::Bitmap24& out) {
+  // libheif registers its decoders once, before any thread uses them; they stay for the run.
+  static std::once_flag initialized;
+  std::call_once(initialized, [] { heif_init(nullptr); });
   std::unique_ptr<heif_context, ContextDeleter> context(heif_context_alloc());
   if (!context) return false;
   heif_context_set_maximum_image_size_limit(context.get(), kMaxSide);
