@@ -17,7 +17,8 @@ bool ReadPpm(const char* path, testenc::RgbaPicture& picture) {
   int maxval = 0;
   in >> magic >> picture.Width >> picture.Height >> maxval;
   in.get();
-  if (!in || magic != "P6" || maxval != 255 || picture.Width <= 0 || picture.Height <= 0) return false;
+  if (!in || magic != "P6" || maxval != 255 || picture.Width <= 0 || picture.Height <= 0)
+    return false;
   const std::string rgb((std::istreambuf_iterator<char>(in)), {});
   if (rgb.size() < static_cast<std::size_t>(picture.Width) * picture.Height * 3) return false;
   for (std::size_t i = 0; i < static_cast<std::size_t>(picture.Width) * picture.Height; ++i) {

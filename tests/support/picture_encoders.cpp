@@ -1,12 +1,5 @@
 #include "support/picture_encoders.h"
 
-#include <csetjmp>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <memory>
-#include <stdexcept>
-
 #include <jpeglib.h>
 #include <jxl/encode.h>
 #include <lcms2.h>
@@ -16,6 +9,13 @@
 #include <unistd.h>
 #include <webp/encode.h>
 #include <webp/mux.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <stdexcept>
 
 namespace testenc {
 
@@ -67,8 +67,10 @@ heif_error WriteToString(heif_context*, const void* data, size_t size, void* use
 
 // A big-endian TIFF structure with one IFD holding only the orientation.
 std::string ExifWithOrientation(int orientation) {
-  const unsigned char tiff[] = {'M', 'M', 0, 42, 0, 0, 0, 8, 0, 1, 0x01, 0x12, 0, 3, 0, 0, 0, 1,
-                                0, static_cast<unsigned char>(orientation), 0, 0, 0, 0, 0, 0};
+  const unsigned char tiff[] = {
+      'M',  'M',  0, 42, 0, 0, 0, 8, 0, 1,
+      0x01, 0x12, 0, 3,  0, 0, 0, 1, 0, static_cast<unsigned char>(orientation),
+      0,    0,    0, 0,  0, 0};
   return std::string(reinterpret_cast<const char*>(tiff), sizeof tiff);
 }
 
@@ -129,11 +131,13 @@ std::string EncodeAnimatedWebp(const std::vector<RgbaPicture>& frames) {
 }
 
 std::string EncodeHeif(HeifCodec codec, const RgbaPicture& picture, const HeifOptions& options) {
-  std::unique_ptr<heif_context, void (*)(heif_context*)> context(heif_context_alloc(), heif_context_free);
+  std::unique_ptr<heif_context, void (*)(heif_context*)> context(heif_context_alloc(),
+                                                                 heif_context_free);
   heif_encoder* rawEncoder = nullptr;
   Require(heif_context_get_encoder_for_format(
-              context.get(), codec == HeifCodec::Hevc ? heif_compression_HEVC : heif_compression_AV1,
-              &rawEncoder).code == heif_error_Ok,
+              context.get(),
+              codec == HeifCodec::Hevc ? heif_compression_HEVC : heif_compression_AV1, &rawEncoder)
+                  .code == heif_error_Ok,
           "heif encoder");
   std::unique_ptr<heif_encoder, void (*)(heif_encoder*)> encoder(rawEncoder, heif_encoder_release);
   // Lossless: full chroma, and the planes hold R, G, B themselves.
@@ -143,22 +147,26 @@ std::string EncodeHeif(HeifCodec codec, const RgbaPicture& picture, const HeifOp
   heif_image* rawImage = nullptr;
   Require(heif_image_create(picture.Width, picture.Height, heif_colorspace_RGB,
                             alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
-                            &rawImage).code == heif_error_Ok,
+                            &rawImage)
+                  .code == heif_error_Ok,
           "heif image");
   std::unique_ptr<heif_image, void (*)(const heif_image*)> image(rawImage, heif_image_release);
-  Require(heif_image_add_plane(image.get(), heif_channel_interleaved, picture.Width, picture.Height, 8)
-                  .code == heif_error_Ok,
-          "heif plane");
+  Require(
+      heif_image_add_plane(image.get(), heif_channel_interleaved, picture.Width, picture.Height, 8)
+              .code == heif_error_Ok,
+      "heif plane");
   int stride = 0;
   std::uint8_t* plane = heif_image_get_plane(image.get(), heif_channel_interleaved, &stride);
   const std::vector<std::uint8_t> rgb = Rgb(picture);
   const int channels = alpha ? 4 : 3;
   for (int y = 0; y < picture.Height; ++y) {
-    const std::uint8_t* src = (alpha ? picture.Pixels.data() : rgb.data()) + y * picture.Width * channels;
+    const std::uint8_t* src =
+        (alpha ? picture.Pixels.data() : rgb.data()) + y * picture.Width * channels;
     std::copy(src, src + picture.Width * channels, plane + y * stride);
   }
   if (!options.Icc.empty()) {
-    Require(heif_image_set_raw_color_profile(image.get(), "prof", options.Icc.data(), options.Icc.size())
+    Require(heif_image_set_raw_color_profile(image.get(), "prof", options.Icc.data(),
+                                             options.Icc.size())
                     .code == heif_error_Ok,
             "heif profile");
   }
@@ -174,12 +182,14 @@ std::string EncodeHeif(HeifCodec codec, const RgbaPicture& picture, const HeifOp
   encoding->save_two_colr_boxes_when_ICC_and_nclx_available = 1;
   encoding->image_orientation = static_cast<heif_orientation>(options.TurnProperty);
   heif_image_handle* handle = nullptr;
-  Require(heif_context_encode_image(context.get(), image.get(), encoder.get(), encoding.get(), &handle)
-                  .code == heif_error_Ok,
-          "heif encode");
+  Require(
+      heif_context_encode_image(context.get(), image.get(), encoder.get(), encoding.get(), &handle)
+              .code == heif_error_Ok,
+      "heif encode");
   if (options.ExifOrientation != 0) {
     const std::string exif = ExifWithOrientation(options.ExifOrientation);
-    Require(heif_context_add_exif_metadata(context.get(), handle, exif.data(), static_cast<int>(exif.size()))
+    Require(heif_context_add_exif_metadata(context.get(), handle, exif.data(),
+                                           static_cast<int>(exif.size()))
                     .code == heif_error_Ok,
             "heif exif");
   }
@@ -191,7 +201,8 @@ std::string EncodeHeif(HeifCodec codec, const RgbaPicture& picture, const HeifOp
 }
 
 std::string EncodeJxl(const std::vector<RgbaPicture>& frames, const std::string& icc) {
-  std::unique_ptr<JxlEncoder, void (*)(JxlEncoder*)> encoder(JxlEncoderCreate(nullptr), JxlEncoderDestroy);
+  std::unique_ptr<JxlEncoder, void (*)(JxlEncoder*)> encoder(JxlEncoderCreate(nullptr),
+                                                             JxlEncoderDestroy);
   const RgbaPicture& first = frames[0];
   bool alpha = false;
   for (const RgbaPicture& f : frames) alpha = alpha || HasAlpha(f);
@@ -214,16 +225,18 @@ std::string EncodeJxl(const std::vector<RgbaPicture>& frames, const std::string&
     JxlExtraChannelInfo channel;
     JxlEncoderInitExtraChannelInfo(JXL_CHANNEL_ALPHA, &channel);
     channel.bits_per_sample = 8;
-    Require(JxlEncoderSetExtraChannelInfo(encoder.get(), 0, &channel) == JXL_ENC_SUCCESS, "jxl alpha");
+    Require(JxlEncoderSetExtraChannelInfo(encoder.get(), 0, &channel) == JXL_ENC_SUCCESS,
+            "jxl alpha");
   }
   if (icc.empty()) {
     JxlColorEncoding srgb;
     JxlColorEncodingSetToSRGB(&srgb, JXL_FALSE);
     Require(JxlEncoderSetColorEncoding(encoder.get(), &srgb) == JXL_ENC_SUCCESS, "jxl colour");
   } else {
-    Require(JxlEncoderSetICCProfile(encoder.get(), reinterpret_cast<const std::uint8_t*>(icc.data()),
-                                    icc.size()) == JXL_ENC_SUCCESS,
-            "jxl profile");
+    Require(
+        JxlEncoderSetICCProfile(encoder.get(), reinterpret_cast<const std::uint8_t*>(icc.data()),
+                                icc.size()) == JXL_ENC_SUCCESS,
+        "jxl profile");
   }
   JxlEncoderFrameSettings* settings = JxlEncoderFrameSettingsCreate(encoder.get(), nullptr);
   Require(JxlEncoderSetFrameLossless(settings, JXL_TRUE) == JXL_ENC_SUCCESS, "jxl lossless");
@@ -237,8 +250,9 @@ std::string EncodeJxl(const std::vector<RgbaPicture>& frames, const std::string&
     }
     const std::vector<std::uint8_t> rgb = Rgb(frame);
     const std::vector<std::uint8_t>& pixels = alpha ? frame.Pixels : rgb;
-    Require(JxlEncoderAddImageFrame(settings, &format, pixels.data(), pixels.size()) == JXL_ENC_SUCCESS,
-            "jxl frame");
+    Require(
+        JxlEncoderAddImageFrame(settings, &format, pixels.data(), pixels.size()) == JXL_ENC_SUCCESS,
+        "jxl frame");
   }
   JxlEncoderCloseInput(encoder.get());
   std::string bytes(4096, '\0');
@@ -268,7 +282,8 @@ std::string EncodePng(const RgbaPicture& picture, const std::string& icc) {
   png_set_write_fn(
       png, &bytes,
       [](png_structp p, png_bytep data, png_size_t length) {
-        static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(data), length);
+        static_cast<std::string*>(png_get_io_ptr(p))
+            ->append(reinterpret_cast<const char*>(data), length);
       },
       nullptr);
   png_set_IHDR(png, info, picture.Width, picture.Height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
@@ -328,7 +343,8 @@ std::string EncodeTiff(const RgbaPicture& picture, const std::string& icc) {
   TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, picture.Height);
   TIFFSetField(tif, TIFFTAG_ICCPROFILE, static_cast<std::uint32_t>(icc.size()), icc.data());
   std::vector<std::uint8_t> rgb = Rgb(picture);
-  for (int y = 0; y < picture.Height; ++y) TIFFWriteScanline(tif, rgb.data() + y * picture.Width * 3, y, 0);
+  for (int y = 0; y < picture.Height; ++y)
+    TIFFWriteScanline(tif, rgb.data() + y * picture.Width * 3, y, 0);
   TIFFClose(tif);
   std::ifstream in(path, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), {});

@@ -28,7 +28,8 @@ struct HeifOptions {
   int TurnProperty = 1;     // an orientation (1..8) written as irot/imir properties
   int ExifOrientation = 0;  // an EXIF block with this orientation, none for 0
 };
-std::string EncodeHeif(HeifCodec codec, const RgbaPicture& picture, const HeifOptions& options = {});
+std::string EncodeHeif(HeifCodec codec, const RgbaPicture& picture,
+                       const HeifOptions& options = {});
 
 // One frame is a still picture; more make an animation.
 std::string EncodeJxl(const std::vector<RgbaPicture>& frames, const std::string& icc = {});

@@ -57,7 +57,8 @@ struct Writer {
 
 const std::vector<Writer>& ModernWriters() {
   static const std::vector<Writer> writers = {
-      {".WEBP", [](const RgbaPicture& p, const std::string& icc) { return testenc::EncodeWebp(p, icc); }},
+      {".WEBP",
+       [](const RgbaPicture& p, const std::string& icc) { return testenc::EncodeWebp(p, icc); }},
       {".HEIC",
        [](const RgbaPicture& p, const std::string& icc) {
          return testenc::EncodeHeif(HeifCodec::Hevc, p, {icc});
@@ -66,13 +67,15 @@ const std::vector<Writer>& ModernWriters() {
        [](const RgbaPicture& p, const std::string& icc) {
          return testenc::EncodeHeif(HeifCodec::Av1, p, {icc});
        }},
-      {".JXL", [](const RgbaPicture& p, const std::string& icc) { return testenc::EncodeJxl({p}, icc); }},
+      {".JXL",
+       [](const RgbaPicture& p, const std::string& icc) { return testenc::EncodeJxl({p}, icc); }},
   };
   return writers;
 }
 
-void ExpectPattern(const raster::Bitmap24& out, const std::function<raster::Color(int, int, int)>& want,
-                   int tolerance, const std::string& what) {
+void ExpectPattern(const raster::Bitmap24& out,
+                   const std::function<raster::Color(int, int, int)>& want, int tolerance,
+                   const std::string& what) {
   ASSERT_EQ(out.Width(), kPatternWidth) << what;
   ASSERT_EQ(out.Height(), kPatternHeight) << what;
   for (int y = 0; y < kPatternHeight; ++y) {
@@ -89,7 +92,8 @@ raster::Color AsStored(int r, int g, int b) { return Rgb(r, g, b); }
 TEST(ModernFormatsTest, EachFormatDecodesEveryPixel) {
   for (const Writer& w : ModernWriters()) {
     raster::Bitmap24 out;
-    ASSERT_EQ(DecodeBytes(w.Write(Pattern(), {}), w.Extension, out), DecodeResult::Decoded) << w.Extension;
+    ASSERT_EQ(DecodeBytes(w.Write(Pattern(), {}), w.Extension, out), DecodeResult::Decoded)
+        << w.Extension;
     ExpectPattern(out, AsStored, 1, w.Extension);
   }
   // HEIF is the container's own name for what phones call HEIC.
@@ -102,12 +106,14 @@ TEST(ModernFormatsTest, EachFormatDecodesEveryPixel) {
 TEST(ModernFormatsTest, TransparentPartsTakeTheBackground) {
   for (const Writer& w : ModernWriters()) {
     raster::Bitmap24 out;
-    ASSERT_EQ(DecodeBytes(w.Write(Alpha(), {}), w.Extension, out), DecodeResult::Decoded) << w.Extension;
+    ASSERT_EQ(DecodeBytes(w.Write(Alpha(), {}), w.Extension, out), DecodeResult::Decoded)
+        << w.Extension;
     ASSERT_EQ(out.Width(), kAlphaWidth) << w.Extension;
     ASSERT_EQ(out.Height(), kAlphaHeight) << w.Extension;
     for (int y = 0; y < kAlphaHeight; ++y) {
       for (int x = 0; x < kAlphaWidth; ++x) {
-        EXPECT_TRUE(ColorNear(out.Pixel(x, y), OnBackground(kAlpha[y * kAlphaWidth + x], kBackground), 2))
+        EXPECT_TRUE(
+            ColorNear(out.Pixel(x, y), OnBackground(kAlpha[y * kAlphaWidth + x], kBackground), 2))
             << w.Extension << " at " << x << "," << y;
       }
     }
@@ -171,9 +177,9 @@ TEST(ColourProfileTest, WideGamutPicturesAreTurnedIntoSrgb) {
 // An sRGB profile, the common case from cameras, leaves the pixels as stored.
 TEST(ColourProfileTest, AnSrgbProfileChangesNothing) {
   const std::string srgb = testenc::SrgbProfile();
-  for (const auto& [extension, bytes] :
-       std::vector<std::pair<const char*, std::string>>{{".PNG", testenc::EncodePng(Pattern(), srgb)},
-                                                        {".WEBP", testenc::EncodeWebp(Pattern(), srgb)}}) {
+  for (const auto& [extension, bytes] : std::vector<std::pair<const char*, std::string>>{
+           {".PNG", testenc::EncodePng(Pattern(), srgb)},
+           {".WEBP", testenc::EncodeWebp(Pattern(), srgb)}}) {
     raster::Bitmap24 out;
     ASSERT_EQ(DecodeBytes(bytes, extension, out), DecodeResult::Decoded) << extension;
     ExpectPattern(out, AsStored, 0, extension);
@@ -200,7 +206,8 @@ TEST(ModernFormatsTest, HeifPicturesAreTurnedOnce) {
     for (int y = 0; y < out.Height(); ++y) {
       for (int x = 0; x < out.Width(); ++x) {
         const auto& p = kPattern[(kPatternHeight - 1 - x) * kPatternWidth + y];
-        EXPECT_TRUE(ColorNear(out.Pixel(x, y), Rgb(p[0], p[1], p[2]), 1)) << what << " at " << x << "," << y;
+        EXPECT_TRUE(ColorNear(out.Pixel(x, y), Rgb(p[0], p[1], p[2]), 1))
+            << what << " at " << x << "," << y;
       }
     }
   }

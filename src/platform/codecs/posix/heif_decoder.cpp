@@ -1,9 +1,9 @@
+#include <libheif/heif.h>
+
 #include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
-
-#include <libheif/heif.h>
 
 #include "platform/codecs/backend.h"
 #include "platform/codecs/exif_orientation.h"
@@ -48,7 +48,8 @@ int ExifOrientation(const heif_image_handle* handle) {
   heif_item_id id = 0;
   if (heif_image_handle_get_list_of_metadata_block_IDs(handle, "Exif", &id, 1) != 1) return 1;
   std::vector<std::uint8_t> block(heif_image_handle_get_metadata_size(handle, id));
-  if (block.size() < 4 || heif_image_handle_get_metadata(handle, id, block.data()).code != heif_error_Ok) {
+  if (block.size() < 4 ||
+      heif_image_handle_get_metadata(handle, id, block.data()).code != heif_error_Ok) {
     return 1;
   }
   ByteReader in(Bytes(block.data(), block.size()));
@@ -75,7 +76,8 @@ bool CopyPixels(heif_image* image, bool alpha, Bytes profile, raster::Color back
   for (int y = 0; y < out.Height(); ++y) {
     const std::uint8_t* src = pixels + static_cast<std::size_t>(y) * stride;
     std::uint8_t* dst = out.Scanline(y);
-    for (int x = 0; x < out.Width(); ++x, src += 3, dst += 3) PutOpaque(dst, src[0], src[1], src[2]);
+    for (int x = 0; x < out.Width(); ++x, src += 3, dst += 3)
+      PutOpaque(dst, src[0], src[1], src[2]);
   }
   return true;
 }

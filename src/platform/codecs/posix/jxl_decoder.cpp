@@ -1,8 +1,8 @@
+#include <jxl/decode.h>
+
 #include <memory>
 #include <utility>
 #include <vector>
-
-#include <jxl/decode.h>
 
 #include "platform/codecs/backend.h"
 #include "platform/codecs/image_support.h"

@@ -1,10 +1,10 @@
 #include "platform/codecs/posix/srgb_conversion.h"
 
+#include <lcms2.h>
+
 #include <cmath>
 #include <memory>
 #include <mutex>
-
-#include <lcms2.h>
 
 namespace codecs {
 
@@ -23,10 +23,14 @@ void Quiet(cmsContext, cmsUInt32Number, const char*) {}
 
 cmsUInt32Number FormatOf(PixelLayout layout) {
   switch (layout) {
-    case PixelLayout::Rgb: return TYPE_RGB_8;
-    case PixelLayout::Bgr: return TYPE_BGR_8;
-    case PixelLayout::Rgba: return TYPE_RGBA_8;
-    case PixelLayout::Bgra: return TYPE_BGRA_8;
+    case PixelLayout::Rgb:
+      return TYPE_RGB_8;
+    case PixelLayout::Bgr:
+      return TYPE_BGR_8;
+    case PixelLayout::Rgba:
+      return TYPE_RGBA_8;
+    case PixelLayout::Bgra:
+      return TYPE_BGRA_8;
   }
   return TYPE_RGB_8;
 }
@@ -65,8 +69,8 @@ SrgbConversion::SrgbConversion(Bytes iccProfile, PixelLayout layout) {
   if (iccProfile.empty() || iccProfile.size() > kMaxProfileBytes) return;
   static std::once_flag quiet;
   std::call_once(quiet, [] { cmsSetLogErrorHandler(Quiet); });
-  Profile source(cmsOpenProfileFromMem(iccProfile.data(),
-                                       static_cast<cmsUInt32Number>(iccProfile.size())));
+  Profile source(
+      cmsOpenProfileFromMem(iccProfile.data(), static_cast<cmsUInt32Number>(iccProfile.size())));
   if (!source || cmsGetColorSpace(source.get()) != cmsSigRgbData) return;
   if (cmsGetDeviceClass(source.get()) == cmsSigLinkClass) return;
   Profile srgb(cmsCreate_sRGBProfile());
@@ -80,7 +84,8 @@ SrgbConversion::~SrgbConversion() {
   if (transform_ != nullptr) cmsDeleteTransform(transform_);
 }
 
-void SrgbConversion::Convert(std::uint8_t* pixels, int width, int height, std::size_t stride) const {
+void SrgbConversion::Convert(std::uint8_t* pixels, int width, int height,
+                             std::size_t stride) const {
   if (transform_ == nullptr || width <= 0 || height <= 0) return;
   cmsDoTransformLineStride(transform_, pixels, pixels, static_cast<cmsUInt32Number>(width),
                            static_cast<cmsUInt32Number>(height),

@@ -1,9 +1,9 @@
+#include <webp/decode.h>
+#include <webp/demux.h>
+
 #include <memory>
 #include <utility>
 #include <vector>
-
-#include <webp/decode.h>
-#include <webp/demux.h>
 
 #include "platform/codecs/backend.h"
 #include "platform/codecs/image_support.h"
@@ -75,7 +75,8 @@ bool DecodeStill(const WebPData& data, Bytes profile, raster::Color background,
         .Convert(rgba.data(), out.Width(), out.Height(), buffer.stride);
     PutBlendedRows(rgba.data(), buffer.stride, background, out);
   } else {
-    SrgbConversion(profile, PixelLayout::Bgr).Convert(out.Scanline(0), out.Width(), out.Height(), out.Pitch());
+    SrgbConversion(profile, PixelLayout::Bgr)
+        .Convert(out.Scanline(0), out.Width(), out.Height(), out.Pitch());
   }
   return true;
 }
