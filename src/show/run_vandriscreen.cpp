@@ -1,6 +1,8 @@
 #include "show/run_vandriscreen.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "media/media_list.h"
 #include "music/player_choice.h"
@@ -74,6 +76,7 @@ TRunVandriscreen::TRunVandriscreen(ui::Form& owner, std::unique_ptr<TVandriscree
   IntervalTimer.SetInterval(FirstTickMs);
   IntervalTimer.SetEnabled(true);
   FirstTick = true;
+  PrefetchNextPicture(FirstTick);
 }
 
 TRunVandriscreen::~TRunVandriscreen() {
@@ -126,6 +129,8 @@ void TRunVandriscreen::TimerTick() {
   if (!Display) return;
   IntervalTimer.SetInterval(IntervalMs(SaverSetting.ImageInterval));
   SelectNextPicture();
+  // A picture loaded ahead that this tick did not take is of no further use.
+  Prefetch.Cancel();
   StartNextTransition();
 }
 
@@ -142,7 +147,7 @@ void TRunVandriscreen::SelectNextPicture() {
           SameText(ExtractFileName(CurrentFile), "t1.jpg") ? "t2.jpg" : "t1.jpg";
       if (ResolveMediaItem(candidate)) CurrentFile = candidate;
     } else if (SplashPending()) {
-      LoadPictureFile(*Display, SaverSetting.SplashImage);
+      LoadPicture(SaverSetting.SplashImage);
     } else if (!list.empty()) {
       const int count = static_cast<int>(list.size());
       int index;
@@ -162,7 +167,7 @@ void TRunVandriscreen::SelectNextPicture() {
       if (SaverSetting.ImageEncrypt && !PackagePresent) {
         ShowScrambledFile(CurrentFile);
       } else {
-        LoadPictureFile(*Display, CurrentFile);
+        LoadPicture(CurrentFile);
       }
     }
   } catch (...) {
@@ -231,7 +236,49 @@ void TRunVandriscreen::StartNextTransition() {
   FirstTick = false;
 }
 
-void TRunVandriscreen::TransitionComplete() { IntervalTimer.SetEnabled(true); }
+void TRunVandriscreen::TransitionComplete() {
+  IntervalTimer.SetEnabled(true);
+  // The tick that finished this transition has left the first tick behind.
+  PrefetchNextPicture(false);
+}
+
+void TRunVandriscreen::PrefetchNextPicture(bool firstTick) {
+  try {
+    if (!Display || !Prefetch.Enabled) return;
+    const std::string path = NextKnownPicture(firstTick);
+    if (!path.empty()) Prefetch.Start(KeyOf(path));
+  } catch (...) {
+    // The tick loads the picture itself.
+  }
+}
+
+std::string TRunVandriscreen::NextKnownPicture(bool firstTick) {
+  if (DemoMode) return {};
+  if (firstTick && SplashPending()) return SaverSetting.SplashImage;
+  const TStringList& list = SaverSetting.PictureList;
+  // "Shuffle" draws at the tick; a scrambled picture is unscrambled into a file at the tick.
+  if (list.empty() || SaverSetting.ImageSequence == 1) return {};
+  if (SaverSetting.ImageEncrypt && !PackagePresent) return {};
+  const std::size_t index = CurrentIndex + 1 < static_cast<int>(list.size())
+                                ? static_cast<std::size_t>(CurrentIndex + 1)
+                                : 0;
+  std::string path = list[index];
+  return ResolveMediaItem(path) ? path : std::string();
+}
+
+PrefetchKey TRunVandriscreen::KeyOf(const std::string& path) const {
+  return KeyOfFile(path, {Display->Width(), Display->Height()}, Display->SizeMode,
+                   Display->Color());
+}
+
+void TRunVandriscreen::LoadPicture(const std::string& path) {
+  std::optional<raster::Bitmap24> fitted = Prefetch.Take(KeyOf(path));
+  if (fitted) {
+    ShowFittedPicture(*Display, std::move(*fitted));
+  } else {
+    LoadPictureFile(*Display, path);
+  }
+}
 
 void TRunVandriscreen::ShowScrambledFile(const std::string& path) {
   std::string bytes;

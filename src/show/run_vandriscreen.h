@@ -6,6 +6,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/timer.h"
 #include "settings/style_list.h"
+#include "transition/picture_prefetch.h"
 #include "transition/vandriscreen.h"
 
 // Runs the picture show inside a window: on every tick of its interval timer it picks the next
@@ -39,8 +40,18 @@ class TRunVandriscreen {
   bool GlobalEffectsOnly = false;
   int DemoEffect = 1;
   bool FirstTick = true;
+  // The next picture, loaded during the interval where the order already names it.
+  PicturePrefetch Prefetch;
 
  private:
+  // Starts loading the picture the next tick will show, when that is known now: the splash
+  // before the first tick, the next entry of "In Order" and "Intelligent Random".
+  void PrefetchNextPicture(bool firstTick);
+  // The resolved path of the picture the next tick shows; empty when the tick decides.
+  std::string NextKnownPicture(bool firstTick);
+  // Loads the file into Display, taking the picture loaded ahead when it still matches.
+  void LoadPicture(const std::string& path);
+  PrefetchKey KeyOf(const std::string& path) const;
   // The effect of the current picture: a random member of its allowed set, 0 without any.
   int ChooseEffect() const;
   // The key of the current picture in the "effects" and "intervals" sections.

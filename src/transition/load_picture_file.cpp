@@ -1,5 +1,7 @@
 #include "transition/load_picture_file.h"
 
+#include <utility>
+
 #include "transition/picture_container.h"
 #include "transition/picture_loading.h"
 #include "transition/picture_preparation.h"
@@ -13,6 +15,15 @@ void LoadPictureFile(TCustomVandriscreen& control, const std::string& path) {
     if (!loaded.HasGraphic()) return;
     control.Picture().SetGraphic(PreparePicture(
         control, loaded.Graphic(), {control.Width(), control.Height()}, control.Color()));
+  } catch (...) {
+    // The previous picture stays.
+  }
+}
+
+void ShowFittedPicture(TCustomVandriscreen& control, raster::Bitmap24 fitted) {
+  try {
+    control.Picture().SetGraphic(FinishPreparation(
+        control, std::move(fitted), {control.Width(), control.Height()}, control.Color()));
   } catch (...) {
     // The previous picture stays.
   }

@@ -13,11 +13,15 @@ void Take(raster::Bitmap24& picture, std::optional<raster::Bitmap24> changed) {
 
 }  // namespace
 
-raster::Bitmap24 PreparePicture(TPicturePreparation& state, const raster::Bitmap24& loaded,
-                                WindowSize window, raster::Color color) {
+raster::Bitmap24 FitLoadedPicture(const raster::Bitmap24& loaded, WindowSize window,
+                                  std::uint8_t sizeMode, raster::Color color) {
   // A large picture is only read to make its fitted copy; one that fits is copied as it is.
-  std::optional<raster::Bitmap24> fitted = FitPicture(loaded, window, state.SizeMode, color);
-  raster::Bitmap24 picture = fitted ? std::move(*fitted) : loaded;
+  std::optional<raster::Bitmap24> fitted = FitPicture(loaded, window, sizeMode, color);
+  return fitted ? std::move(*fitted) : loaded;
+}
+
+raster::Bitmap24 FinishPreparation(TPicturePreparation& state, raster::Bitmap24 picture,
+                                   WindowSize window, raster::Color color) {
   state.PictureBounds = picture.BoundsRect();
   Take(picture, PlaceOnBackground(picture, window, color, state.RandomPosition, state.BackImageMode,
                                   state.BackImage));
@@ -29,4 +33,10 @@ raster::Bitmap24 PreparePicture(TPicturePreparation& state, const raster::Bitmap
   Take(picture, PadToCoverPrevious(picture, window, color, state.PreviewMode, state.BackImageMode,
                                    state.PreviousPicture));
   return picture;
+}
+
+raster::Bitmap24 PreparePicture(TPicturePreparation& state, const raster::Bitmap24& loaded,
+                                WindowSize window, raster::Color color) {
+  return FinishPreparation(state, FitLoadedPicture(loaded, window, state.SizeMode, color), window,
+                           color);
 }

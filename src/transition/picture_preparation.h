@@ -27,6 +27,16 @@ struct TPicturePreparation {
   int CaptionY = 0;
 };
 
+// The first step of the preparation: the loaded picture fitted to the window by the size mode.
+// It reads no control state, so it may run on another thread ahead of the picture's turn.
+raster::Bitmap24 FitLoadedPicture(const raster::Bitmap24& loaded, WindowSize window,
+                                  std::uint8_t sizeMode, raster::Color color);
+
+// The steps after fitting, on the control's state: placed on the background, captioned, and
+// enlarged to cover the previous picture. Returns what the control shows next.
+raster::Bitmap24 FinishPreparation(TPicturePreparation& state, raster::Bitmap24 fitted,
+                                   WindowSize window, raster::Color color);
+
 // Prepares a freshly loaded picture for a window of the given size on the control's colour:
 // fitted by the size mode, placed on the background, captioned, and enlarged to cover the
 // previous picture. Returns what the control shows next.

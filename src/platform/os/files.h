@@ -32,6 +32,16 @@ bool CopyFile(const std::string& from, const std::string& to);
 // Renames over an existing target in one step (the atomic half of a safe save).
 bool ReplaceFile(const std::string& from, const std::string& to);
 std::int64_t FileSize(const std::string& path);  // -1 when missing
+
+// What tells one version of a file from the next: its size and the time of its last write, as
+// finely as the file system keeps it. Two stamps that differ mean the file was rewritten.
+struct FileStamp {
+  std::int64_t Size = -1;
+  std::int64_t ModifiedTime = 0;  // in the system's own units; only compared
+  bool operator==(const FileStamp&) const = default;
+};
+// The stamp of a file (not a folder); Size -1 when there is none.
+FileStamp StampOf(const std::string& path);
 // Bytes this user may still write on the disk that holds the folder; -1 when unknown.
 std::int64_t FreeDiskSpace(const std::string& folder);
 

@@ -199,6 +199,14 @@ std::int64_t FileSize(const std::string& path) {
   return static_cast<std::int64_t>(info.st_size);
 }
 
+FileStamp StampOf(const std::string& path) {
+  struct stat info;
+  if (!StatPath(path, info) || S_ISDIR(info.st_mode)) return {};
+  const std::int64_t nanoseconds =
+      static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+  return {static_cast<std::int64_t>(info.st_size), nanoseconds};
+}
+
 std::int64_t FreeDiskSpace(const std::string& folder) {
   struct statvfs info;
   if (folder.empty() || ::statvfs(folder.c_str(), &info) != 0) return -1;
