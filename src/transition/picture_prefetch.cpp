@@ -41,7 +41,7 @@ void PicturePrefetch::Start(PrefetchKey key) {
 std::optional<raster::Bitmap24> PicturePrefetch::Take(const PrefetchKey& key) {
   Join();
   std::optional<raster::Bitmap24> fitted;
-  if (fitted_ && key_ == key) fitted = std::move(fitted_);
+  if (Enabled && fitted_ && key_ == key) fitted = std::move(fitted_);
   fitted_.reset();
   return fitted;
 }

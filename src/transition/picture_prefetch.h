@@ -41,15 +41,15 @@ class PicturePrefetch {
   // picture still ahead is dropped first. Does nothing when not Enabled.
   void Start(PrefetchKey key);
   // Waits for the worker and hands over its picture when it was made from exactly `key`; empty
-  // when it was made from anything else, when loading failed, or when none was started. Nothing
-  // is ahead afterwards.
+  // when it was made from anything else, when loading failed, when none was started or when not
+  // Enabled. Nothing is ahead afterwards.
   std::optional<raster::Bitmap24> Take(const PrefetchKey& key);
   // Drops the picture ahead; a worker still loading leaves out its remaining steps.
   void Cancel();
   // True when a worker was started and has finished.
   bool Ready() const { return worker_.joinable() && finished_; }
 
-  // Off: every picture is loaded at its tick.
+  // Off: every picture is loaded at its tick, even one a worker has loaded already.
   bool Enabled = true;
 
  private:

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "media/media_list.h"
@@ -68,6 +71,23 @@ class RunVandriscreenTest : public ::testing::Test {
     driver_ = std::make_unique<TRunVandriscreen>(window_, display_, false, 1, false, isPreview);
     display_->SetThreaded(false);
     return *driver_;
+  }
+
+  // Waits until the picture ahead has been loaded, as it is by the end of an interval.
+  void WaitForPrefetch() {
+    for (int wait = 0; wait < 1000 && !driver_->Prefetch.Ready(); ++wait) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(driver_->Prefetch.Ready());
+  }
+
+  // Writes a picture of the same size over the file, its time of last write moved on by
+  // `later` (zero: as if the file had not been written at all).
+  void Rewrite(const std::string& path, const std::string& bytes,
+               std::chrono::seconds later = std::chrono::seconds(1)) {
+    const auto written = std::filesystem::last_write_time(path);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    std::filesystem::last_write_time(path, written + later);
   }
 
   // The colour the component shows in the middle of the window.
@@ -263,4 +283,125 @@ TEST_F(RunVandriscreenTest, AnEmptyListStartsNothing) {
   EXPECT_TRUE(driver.FirstTick);
   EXPECT_FALSE(driver.IntervalTimer.Enabled());
   EXPECT_TRUE(driver.Display->ScreenBitmap().IsEmpty());
+}
+
+namespace {
+
+// What one tick shows: the picture, its effect and caption, its interval and the frame.
+struct TickRecord {
+  std::string File;
+  int Style;
+  std::string Caption;
+  unsigned Interval;
+  raster::Bitmap24 Frame;
+};
+
+bool SameFrames(const raster::Bitmap24& a, const raster::Bitmap24& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+  for (int y = 0; y < a.Height(); ++y) {
+    for (int x = 0; x < a.Width(); ++x) {
+      if (a.Pixel(x, y) != b.Pixel(x, y)) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+// Pictures of several sizes, placed at random, captioned, with random effects: every random
+// draw of a tick happens in the same order whether the picture was loaded ahead or not.
+TEST_F(RunVandriscreenTest, EveryOrderShowsTheSameWithAndWithoutLoadingAhead) {
+  const std::vector<std::string> pictures = {
+      Picture("a.bmp", kRed, 400, 300), Picture("b.bmp", kGreen, 100, 200),
+      Picture("c.bmp", kBlue, 160, 120), Picture("d.bmp", kYellow, 320, 100)};
+  SaverSetting.useeffects = ParseStyleList("3,53,128,150,");
+  SaverSetting.RandomPosition = true;
+  SaverSetting.Position = 1;
+  SaverSetting.ShowSplash = true;
+  Document("[captions]\nc.bmp=Harbour\n[intervals]\nd.bmp=9\n");
+  for (int order : {0, 1, 2}) {
+    TStringList list = pictures;
+    if (order == 2) ShuffleList(list);
+    std::vector<TickRecord> runs[2];
+    for (bool ahead : {true, false}) {
+      SaverSetting.ImageSequence = order;
+      SaverSetting.PictureList = list;
+      SaverSetting.SplashImage = Picture("splash.bmp", 0x808080, 120, 90);
+      SetRandomState(1234);
+      driver_.reset();
+      display_.reset();
+      TRunVandriscreen& driver = Start();
+      driver.Prefetch.Enabled = ahead;
+      for (int tick = 0; tick < 10; ++tick) {
+        driver.TimerTick();
+        runs[ahead].push_back({driver.CurrentFile, driver.Display->Style(),
+                               driver.Display->CaptionText, driver.IntervalTimer.Interval(),
+                               driver.Display->ScreenBitmap()});
+      }
+    }
+    for (std::size_t tick = 0; tick < runs[0].size(); ++tick) {
+      const TickRecord &with = runs[1][tick], &without = runs[0][tick];
+      EXPECT_EQ(with.File, without.File) << order << " " << tick;
+      EXPECT_EQ(with.Style, without.Style) << order << " " << tick;
+      EXPECT_EQ(with.Caption, without.Caption) << order << " " << tick;
+      EXPECT_EQ(with.Interval, without.Interval) << order << " " << tick;
+      EXPECT_TRUE(SameFrames(with.Frame, without.Frame)) << order << " " << tick;
+    }
+  }
+}
+
+TEST_F(RunVandriscreenTest, TheNextPictureIsLoadedDuringTheIntervalAndShownByItsTick) {
+  const std::string b = Picture("b.bmp", kGreen);
+  SaverSetting.PictureList = {Picture("a.bmp", kRed), b};
+  TRunVandriscreen& driver = Start();
+  driver.TimerTick();
+  WaitForPrefetch();
+  // Other pixels behind an unchanged size and time of last write: only a picture loaded ahead
+  // can still be green.
+  raster::Bitmap24 blue(160, 120);
+  blue.Fill(kBlue);
+  Rewrite(b, BmpBytes(blue), std::chrono::seconds(0));
+  driver.TimerTick();
+  EXPECT_EQ(Shown(), kGreen);
+}
+
+TEST_F(RunVandriscreenTest, AFileReplacedDuringTheIntervalShowsItsNewContent) {
+  const std::string b = Picture("b.bmp", kGreen);
+  SaverSetting.PictureList = {Picture("a.bmp", kRed), b};
+  TRunVandriscreen& driver = Start();
+  driver.TimerTick();
+  WaitForPrefetch();
+  raster::Bitmap24 blue(160, 120);
+  blue.Fill(kBlue);
+  Rewrite(b, BmpBytes(blue));
+  driver.TimerTick();
+  EXPECT_EQ(Shown(), kBlue);
+}
+
+TEST_F(RunVandriscreenTest, APictureThatFailedAheadIsLoadedAgainAtItsTick) {
+  raster::Bitmap24 green(160, 120);
+  green.Fill(kGreen);
+  const std::string good = BmpBytes(green);
+  // The same number of bytes, none of them a bitmap.
+  const std::string b = env_.Path("b.bmp");
+  std::ofstream(b, std::ios::binary) << std::string(good.size(), 'x');
+  SaverSetting.PictureList = {Picture("a.bmp", kRed), b};
+  TRunVandriscreen& driver = Start();
+  driver.TimerTick();
+  WaitForPrefetch();
+  // Mended behind the same size and time of last write: the tick must read it itself.
+  Rewrite(b, good, std::chrono::seconds(0));
+  driver.TimerTick();
+  EXPECT_EQ(Shown(), kGreen);
+}
+
+TEST_F(RunVandriscreenTest, AResizedWindowGetsThePictureFittedToItsNewSize) {
+  SaverSetting.PictureList = {Picture("a.bmp", kRed), Picture("b.bmp", kGreen, 640, 480)};
+  TRunVandriscreen& driver = Start();
+  driver.TimerTick();
+  WaitForPrefetch();
+  window_.SetBounds({0, 0, 200, 150});
+  driver.TimerTick();
+  EXPECT_EQ(driver.Display->Picture().Width(), 200);
+  EXPECT_EQ(driver.Display->Picture().Height(), 150);
 }

@@ -1,0 +1,179 @@
+// The show's tick to the first composed frame of its transition, with 24-megapixel JPEGs in a
+// 1920 x 1080 window: the median over a sequence of pictures, once loading each picture during
+// the interval before its tick and once loading it at the tick, in the same run. The mark is
+// 20 ms with the loading ahead. Needs a display of at least 1920 x 1080.
+#include <jpeglib.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/ui/application.h"
+#include "platform/ui/form.h"
+#include "settings/saver_setting.h"
+#include "show/run_vandriscreen.h"
+#include "util/random.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kPhotoWidth = 6000;
+constexpr int kPhotoHeight = 4000;
+constexpr int kPhotos = 4;
+constexpr int kTicks = 9;
+constexpr double kMarkMs = 20;
+// What the show gives a picture ahead: its interval on screen. Short for a show, long enough
+// for a busy two-core machine to load a 24-megapixel picture.
+constexpr auto kInterval = std::chrono::milliseconds(2500);
+
+// A photo-like picture with its own tint: gradients with fine grain, so the decoder's entropy
+// stage works about as hard as on a camera's picture.
+void WritePhoto(const std::string& path, int tint) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) throw std::runtime_error("cannot write " + path);
+  jpeg_compress_struct cinfo{};
+  jpeg_error_mgr errors{};
+  cinfo.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&cinfo);
+  jpeg_stdio_dest(&cinfo, file);
+  cinfo.image_width = kPhotoWidth;
+  cinfo.image_height = kPhotoHeight;
+  cinfo.input_components = 3;
+  cinfo.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, 90, TRUE);
+  jpeg_start_compress(&cinfo, TRUE);
+  std::vector<JSAMPLE> row(static_cast<std::size_t>(kPhotoWidth) * 3);
+  std::uint32_t grain = 12345u + static_cast<std::uint32_t>(tint);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    const int y = static_cast<int>(cinfo.next_scanline);
+    for (int x = 0; x < kPhotoWidth; ++x) {
+      grain = grain * 1664525u + 1013904223u;
+      const int noise = static_cast<int>(grain >> 28) - 8;
+      const auto channel = [noise](int v) {
+        return static_cast<JSAMPLE>(std::clamp(v + noise, 0, 255));
+      };
+      row[x * 3] = channel((x * 255 / kPhotoWidth + tint) % 256);
+      row[x * 3 + 1] = channel(y * 255 / kPhotoHeight);
+      row[x * 3 + 2] = channel(((x + y) / 24 + tint) % 256);
+    }
+    JSAMPROW rows[] = {row.data()};
+    jpeg_write_scanlines(&cinfo, rows, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  std::fclose(file);
+}
+
+class PhotoFolder {
+ public:
+  PhotoFolder() {
+    char name[] = "/tmp/vandri-tick-XXXXXX";
+    if (mkdtemp(name) == nullptr) throw std::runtime_error("no temporary folder");
+    folder_ = name;
+    for (int i = 0; i < kPhotos; ++i) {
+      paths_.push_back(folder_ + "/photo" + std::to_string(i + 1) + ".jpg");
+      WritePhoto(paths_.back(), i * 60);
+    }
+  }
+  ~PhotoFolder() {
+    for (const std::string& path : paths_) std::remove(path.c_str());
+    rmdir(folder_.c_str());
+  }
+  const std::vector<std::string>& Paths() const { return paths_; }
+
+ private:
+  std::string folder_;
+  std::vector<std::string> paths_;
+};
+
+double Median(std::vector<double> samples) {
+  std::sort(samples.begin(), samples.end());
+  const std::size_t n = samples.size();
+  return n % 2 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2;
+}
+
+// Milliseconds from each tick to its first composed frame, the first tick left out: it comes
+// 100 ms after the show starts, before any interval.
+std::vector<double> RunShow(ui::Form& window, bool ahead) {
+  std::unique_ptr<TVandriscreen> display;
+  TRunVandriscreen driver(window, display, false, 1, false, false);
+  driver.Prefetch.Enabled = ahead;
+  // The transitions run in a loop on this thread: the tick returns when its transition ended.
+  display->SetThreaded(false);
+  std::optional<Clock::time_point> firstFrame;
+  display->OnProgress = [&firstFrame](TCustomVandriscreen&) {
+    if (!firstFrame) firstFrame = Clock::now();
+  };
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  std::vector<double> samples;
+  for (int tick = 0; tick <= kTicks; ++tick) {
+    firstFrame.reset();
+    const Clock::time_point start = Clock::now();
+    driver.TimerTick();
+    if (!firstFrame) throw std::runtime_error("a tick composed no frame");
+    if (tick > 0) {
+      samples.push_back(std::chrono::duration<double, std::milli>(*firstFrame - start).count());
+    }
+    std::this_thread::sleep_for(kInterval);
+  }
+  driver.IntervalTimer.SetEnabled(false);
+  return samples;
+}
+
+std::string Joined(const std::vector<double>& samples) {
+  std::string text;
+  for (double ms : samples) text += (text.empty() ? "" : ", ") + std::to_string(std::lround(ms));
+  return text;
+}
+
+}  // namespace
+
+int main() {
+  ui::Application& app = ui::Application::Instance();
+  if (!app.Available()) {
+    std::fprintf(stderr, "tick_to_frame: no display\n");
+    return 2;
+  }
+  const PhotoFolder photos;
+  SaverSetting.PictureList = photos.Paths();
+  SaverSetting.ImageSequence = 0;
+  SaverSetting.useeffects = ParseStyleList("3,");
+  SaverSetting.EffectSpeed2 = 1;
+  SaverSetting.Position = 3;
+  SaverSetting.FontName = "DejaVu Sans";
+  SaverSetting.FontSize = 20;
+  SaverSetting.FontColor = 0xFFFFFF;
+  SettingsIni = std::make_unique<TIniFile>();
+  Randomize();
+
+  ui::Form window;
+  window.Create();
+  window.SetBounds({0, 0, 1920, 1080});
+  window.Show();
+  const std::vector<double> with = RunShow(window, true);
+  const std::vector<double> without = RunShow(window, false);
+  window.Close();
+
+  const double withMs = Median(with), withoutMs = Median(without);
+  const std::string verdict =
+      withMs <= kMarkMs
+          ? "within the 20 ms mark"
+          : "MISSES the 20 ms mark by " + std::to_string(std::lround(withMs - kMarkMs)) + " ms";
+  std::printf(
+      "Tick to first composed frame (24-megapixel JPEGs, 1920x1080 window), median of %d ticks: "
+      "%.1f ms loading ahead (%s), %.1f ms loading at the tick (%s) -- %s\n",
+      kTicks, withMs, Joined(with).c_str(), withoutMs, Joined(without).c_str(), verdict.c_str());
+  return 0;
+}
