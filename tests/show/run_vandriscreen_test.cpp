@@ -401,6 +401,8 @@ TEST_F(RunVandriscreenTest, AResizedWindowGetsThePictureFittedToItsNewSize) {
   driver.TimerTick();
   WaitForPrefetch();
   window_.SetBounds({0, 0, 200, 150});
+  // The component follows the window when the loop hands it the new size.
+  ASSERT_TRUE(PumpUntil([&driver] { return driver.Display->Width() == 200; }));
   driver.TimerTick();
   EXPECT_EQ(driver.Display->Picture().Width(), 200);
   EXPECT_EQ(driver.Display->Picture().Height(), 150);
