@@ -2,13 +2,13 @@
 // 1920 x 1080 window: the median over a sequence of pictures, once loading each picture during
 // the interval before its tick and once loading it at the tick, in the same run. The mark is
 // 20 ms with the loading ahead. Needs a display of at least 1920 x 1080.
-#include <jpeglib.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -17,6 +17,11 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+// jpeglib.h uses size_t and FILE without including their headers.
+// clang-format off
+#include <jpeglib.h>
+// clang-format on
 
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
@@ -33,9 +38,8 @@ constexpr int kPhotoHeight = 4000;
 constexpr int kPhotos = 4;
 constexpr int kTicks = 9;
 constexpr double kMarkMs = 20;
-// What the show gives a picture ahead: its interval on screen. Short for a show, long enough
-// for a busy two-core machine to load a 24-megapixel picture.
-constexpr auto kInterval = std::chrono::milliseconds(2500);
+// What the show gives a picture ahead: its interval on screen, here the default of 3 seconds.
+constexpr auto kInterval = std::chrono::seconds(3);
 
 // A photo-like picture with its own tint: gradients with fine grain, so the decoder's entropy
 // stage works about as hard as on a camera's picture.
@@ -104,27 +108,44 @@ double Median(std::vector<double> samples) {
   return n % 2 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2;
 }
 
-// Milliseconds from each tick to its first composed frame, the first tick left out: it comes
-// 100 ms after the show starts, before any interval.
-std::vector<double> RunShow(ui::Form& window, bool ahead) {
+double Ms(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// Milliseconds from each tick to its first frame: composed in the frame bitmap, and painted on
+// the window. The first tick is left out: it comes 100 ms after the show starts, before any
+// interval.
+struct Samples {
+  std::vector<double> Composed;
+  std::vector<double> Painted;
+};
+
+Samples RunShow(ui::Form& window, bool ahead) {
   std::unique_ptr<TVandriscreen> display;
   TRunVandriscreen driver(window, display, false, 1, false, false);
   driver.Prefetch.Enabled = ahead;
   // The transitions run in a loop on this thread: the tick returns when its transition ended.
   display->SetThreaded(false);
-  std::optional<Clock::time_point> firstFrame;
-  display->OnProgress = [&firstFrame](TCustomVandriscreen&) {
-    if (!firstFrame) firstFrame = Clock::now();
+  std::optional<Clock::time_point> composed, painted;
+  display->OnAfterNewFrame = [&composed](TCustomVandriscreen&, const raster::Bitmap24&,
+                                         raster::Bitmap24&) {
+    if (!composed) composed = Clock::now();
+  };
+  // Progress is reported once the frame has been painted.
+  display->OnProgress = [&painted](TCustomVandriscreen&) {
+    if (!painted) painted = Clock::now();
   };
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  std::vector<double> samples;
+  Samples samples;
   for (int tick = 0; tick <= kTicks; ++tick) {
-    firstFrame.reset();
+    composed.reset();
+    painted.reset();
     const Clock::time_point start = Clock::now();
     driver.TimerTick();
-    if (!firstFrame) throw std::runtime_error("a tick composed no frame");
+    if (!composed || !painted) throw std::runtime_error("a tick composed no frame");
     if (tick > 0) {
-      samples.push_back(std::chrono::duration<double, std::milli>(*firstFrame - start).count());
+      samples.Composed.push_back(Ms(start, *composed));
+      samples.Painted.push_back(Ms(start, *painted));
     }
     std::this_thread::sleep_for(kInterval);
   }
@@ -151,10 +172,6 @@ int main() {
   SaverSetting.ImageSequence = 0;
   SaverSetting.useeffects = ParseStyleList("3,");
   SaverSetting.EffectSpeed2 = 1;
-  SaverSetting.Position = 3;
-  SaverSetting.FontName = "DejaVu Sans";
-  SaverSetting.FontSize = 20;
-  SaverSetting.FontColor = 0xFFFFFF;
   SettingsIni = std::make_unique<TIniFile>();
   Randomize();
 
@@ -162,18 +179,22 @@ int main() {
   window.Create();
   window.SetBounds({0, 0, 1920, 1080});
   window.Show();
-  const std::vector<double> with = RunShow(window, true);
-  const std::vector<double> without = RunShow(window, false);
+  const Samples with = RunShow(window, true);
+  const Samples without = RunShow(window, false);
   window.Close();
 
-  const double withMs = Median(with), withoutMs = Median(without);
+  const double withMs = Median(with.Composed);
   const std::string verdict =
       withMs <= kMarkMs
           ? "within the 20 ms mark"
           : "MISSES the 20 ms mark by " + std::to_string(std::lround(withMs - kMarkMs)) + " ms";
   std::printf(
-      "Tick to first composed frame (24-megapixel JPEGs, 1920x1080 window), median of %d ticks: "
-      "%.1f ms loading ahead (%s), %.1f ms loading at the tick (%s) -- %s\n",
-      kTicks, withMs, Joined(with).c_str(), withoutMs, Joined(without).c_str(), verdict.c_str());
+      "Tick to first composed frame (24-megapixel JPEGs, 1920x1080 window, 3 s interval), median "
+      "of %d ticks: %.1f ms loading ahead (%s), %.1f ms loading at the tick (%s) -- %s\n",
+      kTicks, withMs, Joined(with.Composed).c_str(), Median(without.Composed),
+      Joined(without.Composed).c_str(), verdict.c_str());
+  std::printf(
+      "Tick to that frame painted on the window: %.1f ms loading ahead, %.1f ms at the tick\n",
+      Median(with.Painted), Median(without.Painted));
   return 0;
 }
