@@ -26,6 +26,9 @@ unsigned IntervalMs(int seconds) {
   return seconds > 0 ? static_cast<unsigned>(std::min(seconds, 0x7FFFFFFF / 1000)) * 1000 : 0;
 }
 
+// The index after current in a list of count entries, back to 0 after the last.
+int NextInOrder(int current, int count) { return current + 1 < count ? current + 1 : 0; }
+
 bool HasKey(const char* section, const std::string& key) {
   return SettingsIni && SettingsIni->ValueExists(section, key);
 }
@@ -157,7 +160,7 @@ void TRunVandriscreen::SelectNextPicture() {
           index = Random(count);
         }
       } else {
-        index = CurrentIndex + 1 < count ? CurrentIndex + 1 : 0;
+        index = NextInOrder(CurrentIndex, count);
       }
       CurrentIndex = index;
       CurrentFile = list[static_cast<std::size_t>(index)];
@@ -259,10 +262,8 @@ std::string TRunVandriscreen::NextKnownPicture(bool firstTick) {
   // "Shuffle" draws at the tick; a scrambled picture is unscrambled into a file at the tick.
   if (list.empty() || SaverSetting.ImageSequence == 1) return {};
   if (SaverSetting.ImageEncrypt && !PackagePresent) return {};
-  const std::size_t index = CurrentIndex + 1 < static_cast<int>(list.size())
-                                ? static_cast<std::size_t>(CurrentIndex + 1)
-                                : 0;
-  std::string path = list[index];
+  std::string path =
+      list[static_cast<std::size_t>(NextInOrder(CurrentIndex, static_cast<int>(list.size())))];
   return ResolveMediaItem(path) ? path : std::string();
 }
 
