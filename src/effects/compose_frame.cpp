@@ -1,11 +1,14 @@
 #include "effects/compose_frame.h"
 
+#include <vector>
+
 #include "effects/curl_copy.h"
 #include "effects/effect_list.h"
 #include "effects/frame_geometry.h"
 #include "effects/rectangle_pieces.h"
 #include "effects/shaped_styles.h"
 #include "platform/raster/blit.h"
+#include "platform/raster/region.h"
 
 namespace {
 
@@ -48,11 +51,37 @@ void ComposeCatalogueFrame(FrameContext& frame) {
   Fire(frame.OnAfterNewFrame, frame);
 }
 
+// The old picture is copied only where the new one's pieces will leave it showing: under the
+// pieces the copy would be wasted. A handler that draws before the new picture sees the whole
+// old picture; curled strips are not counted, the old picture stays under them.
+void DrawOldPicture(FrameContext& frame, const RectanglePieces& pieces) {
+  const raster::Bitmap24& screen = frame.ScreenBitmap;
+  if (frame.OnBeforeNewFrame || frame.Style < kFirstRectangleStyle ||
+      frame.Style > kLastRectangleStyle) {
+    DrawWhole(frame.ScreenBitmap, frame.OldBitmap);
+    return;
+  }
+  if (frame.Progress >= 100) return;  // the new picture is drawn whole
+  std::vector<raster::Rect> covered;
+  const int drawn = frame.Progress > 0 ? pieces.Count : pieces.Count - 1;
+  for (int i = 0; i < drawn; ++i) {
+    const RectanglePiece& piece = pieces.Pieces[i];
+    if (piece.Kind == PieceKind::Copy)
+      covered.push_back(
+          raster::StretchCopyBounds(screen, piece.Dest, frame.NewBitmap, piece.Source));
+  }
+  const raster::Region showing =
+      raster::Region::FromRect(screen.BoundsRect()).Subtracted(raster::Region::FromRects(covered));
+  raster::DrawThroughRegion(frame.ScreenBitmap, 0, 0, frame.OldBitmap, showing);
+}
+
 void ComposeInlineFrame(FrameContext& frame) {
-  DrawWhole(frame.ScreenBitmap, frame.OldBitmap);
-  Fire(frame.OnBeforeNewFrame, frame);
   const FrameGeometry g = ComputeFrameGeometry(frame.NewBitmap.Width(), frame.NewBitmap.Height(),
                                                frame.Progress, frame.Step);
+  const bool rectangles = frame.Style >= kFirstRectangleStyle && frame.Style <= kLastRectangleStyle;
+  const RectanglePieces pieces = rectangles ? RectanglePiecesOf(frame.Style, g) : RectanglePieces{};
+  DrawOldPicture(frame, pieces);
+  Fire(frame.OnBeforeNewFrame, frame);
   if (frame.Style < 0 || frame.Style > kLastStyle) return;
 
   // The last rectangle piece is left for the finish, which draws it only between the ends.
@@ -67,8 +96,7 @@ void ComposeInlineFrame(FrameContext& frame) {
       DrawWhole(frame.ScreenBitmap, frame.NewBitmap);
       frame.Progress = 100;
     }
-  } else if (frame.Style <= kLastRectangleStyle) {
-    const RectanglePieces pieces = RectanglePiecesOf(frame.Style, g);
+  } else if (rectangles) {
     for (int i = 0; i + 1 < pieces.Count; ++i) DrawPiece(frame, pieces.Pieces[i]);
     last = pieces.Pieces[pieces.Count - 1];
   }
@@ -76,7 +104,7 @@ void ComposeInlineFrame(FrameContext& frame) {
   if (frame.Progress >= 100) {
     DrawWhole(frame.ScreenBitmap, frame.NewBitmap);
   } else if (frame.Progress > 0 && !handlerDrew) {
-    if (frame.Style >= kFirstRectangleStyle && frame.Style <= kLastRectangleStyle) {
+    if (rectangles) {
       raster::StretchCopy(frame.ScreenBitmap, last.Dest, frame.NewBitmap, last.Source);
     } else if (frame.Style >= kFirstShapedStyle) {
       DrawShapedStyle(frame.Style, g, frame.Progress, frame.NewBitmap, frame.ScreenBitmap);

@@ -22,6 +22,9 @@ class TCustomVandriscreen;
 enum TBackgroundMode : std::uint8_t { bmNone = 0, bmTiled = 1, bmStretched = 2, bmCentered = 3 };
 
 using TNotifyEvent = std::function<void(TCustomVandriscreen& Sender)>;
+using TMouseEvent =
+    std::function<void(TCustomVandriscreen& Sender, ui::MouseButton Button, int X, int Y)>;
+using TMouseMoveEvent = std::function<void(TCustomVandriscreen& Sender, int X, int Y)>;
 using TCustomDrawEvent = std::function<void(
     TCustomVandriscreen& Sender, const raster::Bitmap24& Picture, raster::Bitmap24& Screen)>;
 
@@ -100,11 +103,26 @@ class TCustomVandriscreen : public ui::GraphicControl, public TPicturePreparatio
   TCustomDrawEvent OnBeforeNewFrame;
   TCustomDrawEvent OnAfterNewFrame;
   TCustomDrawEvent OnCustomDraw;
+  // The mouse as the parent window passes it on, in the control's client coordinates.
+  TNotifyEvent OnClick;
+  TNotifyEvent OnDblClick;
+  TMouseEvent OnMouseDown;
+  TMouseMoveEvent OnMouseMove;
+  TMouseEvent OnMouseUp;
+  TNotifyEvent OnMouseEnter;
+  TNotifyEvent OnMouseLeave;
 
  protected:
   void HandlePaint(ui::ControlCanvas& canvas) override;
   void Paint(ui::ControlCanvas& canvas) override;
   void HandleSize() override;
+  void MouseDown(ui::MouseButton button, int x, int y) override;
+  void MouseMove(int x, int y) override;
+  void MouseUp(ui::MouseButton button, int x, int y) override;
+  void Click() override;
+  void DblClick() override;
+  void MouseEnter() override;
+  void MouseLeave() override;
 
  private:
   friend class TAnimateThread;

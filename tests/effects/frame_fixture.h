@@ -44,6 +44,8 @@ struct Pictures {
         screen(w, h) {}
 
   const raster::Bitmap24& Compose(int style, int progress) {
+    // A colour neither picture has: a pixel the frame leaves undrawn cannot pass for either.
+    screen.Fill(0x5A3C1E);
     FrameContext frame{.Style = style,
                        .Progress = progress,
                        .OldBitmap = oldPicture,

@@ -10,8 +10,8 @@ void Bitmap24::SetSize(int width, int height) {
   width_ = std::max(width, 0);
   height_ = std::max(height, 0);
   pitch_ = (width_ * 3 + 3) & ~3;
-  // One spare word at the end lets pixel loops load a pixel as four bytes anywhere.
-  data_.assign(static_cast<std::size_t>(pitch_) * height_ + 4, 0);
+  // Spare bytes at the end let pixel loops load and store four or sixteen bytes anywhere.
+  data_.assign(static_cast<std::size_t>(pitch_) * height_ + kSpareBytes, 0);
 }
 
 void Bitmap24::FillRect(const Rect& rect, Color color) {

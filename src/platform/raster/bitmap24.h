@@ -38,6 +38,7 @@ class Bitmap24 {
   Color Pixel(int x, int y) const;
 
  private:
+  static constexpr std::size_t kSpareBytes = 16;
   int width_ = 0;
   int height_ = 0;
   int pitch_ = 0;
@@ -50,6 +51,11 @@ class Bitmap24 {
 // bitmap are left alone; the mapping stays that of the whole rectangles.
 void StretchCopy(Bitmap24& dst, int dx, int dy, int dw, int dh, const Bitmap24& src, int sx, int sy,
                  int sw, int sh);
+
+// The pixels of dst that StretchCopy with these arguments draws: always one rectangle, empty
+// when it draws nothing.
+Rect StretchCopyBounds(const Bitmap24& dst, const Rect& dstRect, const Bitmap24& src,
+                       const Rect& srcRect);
 
 // The same with rectangles, as a canvas copies them: extents are right - left and
 // bottom - top, so a rectangle with left > right draws mirrored.

@@ -2,9 +2,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/raster/bitmap24.h"
+#include "platform/raster/row_gather.h"
 
 namespace raster {
 
@@ -79,6 +81,9 @@ bool IsIdentityRun(const std::vector<int>& source) {
   return true;
 }
 
+// Writes out[c] = in[offsets[c]] for every pixel of a row. Two pixels go out as one eight-byte
+// store (six bytes of pixels; the other two land on the next pixel, written after them), which
+// halves the stores that bound this loop; only the last pixel is stored as three bytes.
 }  // namespace
 
 void StretchCopy(Bitmap24& dst, int dx, int dy, int dw, int dh, const Bitmap24& src, int sx, int sy,
@@ -94,9 +99,10 @@ void StretchCopy(Bitmap24& dst, int dx, int dy, int dw, int dh, const Bitmap24& 
 
   const std::size_t rowBytes = columns.source.size() * 3;
   const bool straight = IsIdentityRun(columns.source);
-  std::vector<std::size_t> offsets(columns.source.size());
+  std::vector<std::uint32_t> offsets(columns.source.size());
   for (std::size_t c = 0; c < offsets.size(); ++c)
-    offsets[c] = static_cast<std::size_t>(columns.source[c]) * 3;
+    offsets[c] = static_cast<std::uint32_t>(columns.source[c]) * 3;
+  const RowGather gather(std::move(offsets));
   int previousSource = -1;
   for (std::size_t k = 0; k < rows.source.size(); ++k) {
     const int y = rows.first + static_cast<int>(k);
@@ -112,16 +118,21 @@ void StretchCopy(Bitmap24& dst, int dx, int dy, int dw, int dh, const Bitmap24& 
       std::memcpy(out, in + columns.source[0] * 3, rowBytes);
       continue;
     }
-    // Each pixel moves as one four-byte load and store; the fourth byte lands on the next
-    // pixel, which is written after it, so only the last pixel is stored as three bytes.
-    const std::size_t last = offsets.size() - 1;
-    for (std::size_t c = 0; c < last; ++c) {
-      std::uint32_t pixel;
-      std::memcpy(&pixel, in + offsets[c], 4);
-      std::memcpy(out + c * 3, &pixel, 4);
-    }
-    std::memcpy(out + last * 3, in + offsets[last], 3);
+    gather.Apply(out, in);
   }
+}
+
+Rect StretchCopyBounds(const Bitmap24& dst, const Rect& dstRect, const Bitmap24& src,
+                       const Rect& srcRect) {
+  const AxisMap columns =
+      MapAxis(dst.Width(), dstRect.Left, dstRect.Right - dstRect.Left, src.Width(), srcRect.Left,
+              srcRect.Right - srcRect.Left, Keep::Last);
+  const AxisMap rows =
+      MapAxis(dst.Height(), dstRect.Top, dstRect.Bottom - dstRect.Top, src.Height(), srcRect.Top,
+              srcRect.Bottom - srcRect.Top, Keep::First);
+  if (columns.source.empty() || rows.source.empty()) return {};
+  return {columns.first, rows.first, columns.first + static_cast<int>(columns.source.size()),
+          rows.first + static_cast<int>(rows.source.size())};
 }
 
 void StretchCopy(Bitmap24& dst, const Rect& dstRect, const Bitmap24& src, const Rect& srcRect) {

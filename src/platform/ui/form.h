@@ -6,6 +6,7 @@
 
 #include "platform/raster/bitmap24.h"
 #include "platform/ui/message.h"
+#include "platform/ui/mouse.h"
 
 namespace ui {
 
@@ -71,9 +72,17 @@ class Form {
   void PaintArea(raster::Bitmap24& surface, const raster::Rect& area);
   void LayoutControls();
   void ReleaseControls();
+  // What the backend calls with the window's mouse input: passes it on to the graphic controls.
+  void RouteMouse(const MouseEvent& event);
+  GraphicControl* ControlAt(int x, int y) const;
+  void ForgetMouseControl(GraphicControl* control);
 
   std::unique_ptr<FormNative> native_;
   std::vector<GraphicControl*> controls_;
+  GraphicControl* hovered_ = nullptr;   // under the pointer
+  GraphicControl* captured_ = nullptr;  // takes the mouse while a button is held
+  GraphicControl* clicked_ = nullptr;   // took the left press a click may end
+  int buttonsHeld_ = 0;
 };
 
 }  // namespace ui

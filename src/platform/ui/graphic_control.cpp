@@ -15,6 +15,7 @@ void GraphicControl::SetParent(Form* parent) {
   if (parent_ != nullptr) {
     Invalidate();
     std::erase(parent_->controls_, this);
+    parent_->ForgetMouseControl(this);
   }
   parent_ = parent;
   if (parent_ == nullptr) return;
@@ -101,6 +102,8 @@ void Form::PaintArea(raster::Bitmap24& surface, const raster::Rect& area) {
 void Form::ReleaseControls() {
   for (GraphicControl* control : controls_) control->parent_ = nullptr;
   controls_.clear();
+  hovered_ = captured_ = clicked_ = nullptr;
+  buttonsHeld_ = 0;
 }
 
 }  // namespace ui

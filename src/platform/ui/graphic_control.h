@@ -2,6 +2,7 @@
 
 #include "platform/raster/bitmap24.h"
 #include "platform/raster/rect.h"
+#include "platform/ui/mouse.h"
 
 namespace ui {
 
@@ -62,6 +63,17 @@ class GraphicControl {
   virtual void Paint(ControlCanvas& canvas) = 0;
   // The size message: the control's size changed.
   virtual void HandleSize() {}
+  // The mouse, passed on by the parent form in the control's client coordinates: presses and
+  // moves go to the topmost visible control under the pointer, and while a button is held to
+  // the control it was pressed on. A click is a left press and release on the same control
+  // with the pointer still on it; a double click comes before its press.
+  virtual void MouseDown(MouseButton, int /*x*/, int /*y*/) {}
+  virtual void MouseMove(int /*x*/, int /*y*/) {}
+  virtual void MouseUp(MouseButton, int /*x*/, int /*y*/) {}
+  virtual void Click() {}
+  virtual void DblClick() {}
+  virtual void MouseEnter() {}
+  virtual void MouseLeave() {}
 
  private:
   friend class Form;

@@ -3,6 +3,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/win32/foreign_host.h"
+#include "platform/ui/win32/message_translation.h"
 #include "platform/ui/win32/window_thread.h"
 
 namespace ui {
@@ -28,6 +29,7 @@ struct FormNative {
   HWND Host = nullptr;
   bool OverHost = false;
   raster::Rect HostClip;
+  bool TrackingLeave = false;
   raster::Color Color = 0;
   std::string Caption;
   raster::Rect Bounds{0, 0, 320, 240};
@@ -63,8 +65,30 @@ struct FormNative {
     }
   }
 
+  // Passes the mouse on to the form's graphic controls. The window keeps the mouse while a
+  // button is held, and asks to hear when the pointer leaves it.
+  void HandleMouse(UINT message, WPARAM wParam, const MouseEvent& mouse) {
+    if (mouse.Action == MouseAction::Down || mouse.Action == MouseAction::DoubleClick) {
+      SetCapture(Window);
+    } else if (mouse.Action == MouseAction::Up &&
+               (wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == 0) {
+      ReleaseCapture();
+    }
+    if (message == WM_MOUSELEAVE) {
+      TrackingLeave = false;
+    } else if (!TrackingLeave) {
+      TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, Window, 0};
+      TrackingLeave = TrackMouseEvent(&track) != FALSE;
+    }
+    Owner->RouteMouse(mouse);
+  }
+
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     HWND window = Window;
+    if (MouseEvent mouse; win32::TranslateMouseMessage(message, lParam, mouse)) {
+      HandleMouse(message, wParam, mouse);
+      return 0;
+    }
     switch (message) {
       case WM_ERASEBKGND:
         return 1;

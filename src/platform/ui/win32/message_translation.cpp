@@ -41,4 +41,31 @@ Message TranslateNativeMessage(HWND window, UINT message, WPARAM wParam, LPARAM 
   return result;
 }
 
+bool TranslateMouseMessage(UINT message, LPARAM lParam, MouseEvent& mouse) {
+  struct Entry {
+    UINT Message;
+    MouseAction Action;
+    MouseButton Button;
+  };
+  static constexpr Entry kTable[] = {
+      {WM_MOUSEMOVE, MouseAction::Move, MouseButton::Left},
+      {WM_LBUTTONDOWN, MouseAction::Down, MouseButton::Left},
+      {WM_RBUTTONDOWN, MouseAction::Down, MouseButton::Right},
+      {WM_MBUTTONDOWN, MouseAction::Down, MouseButton::Middle},
+      {WM_LBUTTONUP, MouseAction::Up, MouseButton::Left},
+      {WM_RBUTTONUP, MouseAction::Up, MouseButton::Right},
+      {WM_MBUTTONUP, MouseAction::Up, MouseButton::Middle},
+      {WM_LBUTTONDBLCLK, MouseAction::DoubleClick, MouseButton::Left},
+      {WM_RBUTTONDBLCLK, MouseAction::DoubleClick, MouseButton::Right},
+      {WM_MBUTTONDBLCLK, MouseAction::DoubleClick, MouseButton::Middle},
+      {WM_MOUSELEAVE, MouseAction::Leave, MouseButton::Left},
+  };
+  for (const Entry& entry : kTable) {
+    if (entry.Message != message) continue;
+    mouse = {entry.Action, entry.Button, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    return true;
+  }
+  return false;
+}
+
 }  // namespace ui::win32

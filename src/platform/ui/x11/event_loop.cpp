@@ -75,8 +75,8 @@ void Dispatch(const XEvent& event) {
         // A failing handler drops nothing else.
       }
     }
-    // Forms take no input of their own yet, so an input message ends with the hook.
-    return;
+    // Keys end with the hook; the mouse goes on to the form's graphic controls.
+    if (handled || event.type == KeyPress) return;
   }
   DispatchToForms(event);
 }

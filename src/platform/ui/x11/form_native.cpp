@@ -15,8 +15,9 @@ namespace ui {
 
 namespace {
 
-constexpr long FormEvents =
-    KeyPressMask | ButtonPressMask | PointerMotionMask | ExposureMask | StructureNotifyMask;
+constexpr long FormEvents = KeyPressMask | ButtonPressMask | ButtonReleaseMask |
+                            PointerMotionMask | LeaveWindowMask | ExposureMask |
+                            StructureNotifyMask;
 // A child of another client's window leaves the input to that window: selecting nothing, it
 // lets keys and clicks pass up to the host.
 constexpr long ChildEvents = ExposureMask | StructureNotifyMask;
@@ -288,6 +289,14 @@ void FormNative::HandleEvent(const XEvent& event) {
       visible = false;
       grabbed = false;
       break;
+    case ButtonPress:
+    case ButtonRelease:
+    case MotionNotify:
+    case LeaveNotify: {
+      MouseEvent mouse;
+      if (mouseInput.Translate(event, mouse)) owner->RouteMouse(mouse);
+      break;
+    }
     case ClientMessage:
       if (static_cast<Atom>(event.xclient.data.l[0]) == x11::State().connection.wmDeleteWindow) {
         owner->Close();

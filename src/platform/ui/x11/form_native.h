@@ -8,6 +8,7 @@
 
 #include "platform/raster/bitmap24.h"
 #include "platform/ui/form.h"
+#include "platform/ui/x11/mouse_input.h"
 #include "platform/ui/x11/shared_image.h"
 
 namespace ui {
@@ -27,6 +28,7 @@ struct FormNative {
   raster::Rect dirty;
   raster::Color color = 0;
   x11::SharedImage shared;            // the surface packed for the visual, when shareable
+  x11::MouseInput mouseInput;
   std::vector<std::uint32_t> pixels;  // else the last put area, packed for the visual
 
   bool createCalled = false;
