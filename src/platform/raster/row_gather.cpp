@@ -45,7 +45,8 @@ constexpr std::uint32_t kScattered = std::numeric_limits<std::uint32_t>::max();
 
 }  // namespace
 
-RowGather::RowGather(std::vector<std::uint32_t> offsets) : offsets_(std::move(offsets)) {
+RowGather::RowGather(std::vector<std::uint32_t> offsets, std::uint32_t sourceRowBytes)
+    : offsets_(std::move(offsets)) {
   // A chunk's sixteenth byte lands on the pixel after it, so a pixel must follow every chunk.
   const std::size_t n = offsets_.size();
   for (std::size_t c = 0; c + kChunkPixels < n; c += kChunkPixels) {
@@ -53,13 +54,17 @@ RowGather::RowGather(std::vector<std::uint32_t> offsets) : offsets_(std::move(of
     const auto [low, high] =
         std::minmax_element(offsets_.begin() + static_cast<std::ptrdiff_t>(c),
                             offsets_.begin() + static_cast<std::ptrdiff_t>(c + kChunkPixels));
-    if (*high - *low + 3 > 16) {
-      chunk.Base = kScattered;
-    } else {
-      chunk.Base = *low;
-      for (int j = 0; j < 15; ++j)
-        chunk.Mask[j] = static_cast<std::uint8_t>(offsets_[c + j / 3] - *low + j % 3);
-      chunk.Mask[15] = 0x80;
+    const std::uint32_t span = *high - *low + 3;
+    // A wide chunk reads 32 bytes, which near the end of a row would reach past the spare ones.
+    const bool fits = span <= 16 || (span <= 32 && *low + 32 <= sourceRowBytes + 16);
+    chunk.Base = fits ? *low : kScattered;
+    chunk.Wide = span > 16;
+    if (chunk.Base != kScattered) {
+      for (int j = 0; j < 16; ++j) {
+        const std::uint32_t at = j < 15 ? offsets_[c + j / 3] - *low + j % 3 : 0x80;
+        chunk.Low[j] = static_cast<std::uint8_t>(at < 16 ? at : 0x80);
+        chunk.High[j] = static_cast<std::uint8_t>(at >= 16 && at < 32 ? at - 16 : 0x80);
+      }
     }
     chunks_.push_back(chunk);
   }
@@ -92,9 +97,16 @@ void RowGather::ApplyShuffled(std::uint8_t* out, const std::uint8_t* in) const {
     if (chunk.Base == kScattered) {
       CopyFivePixels(out + c * 3, in, offsets_.data() + c);
     } else {
-      const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + chunk.Base));
-      const __m128i mask = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk.Mask));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + c * 3), _mm_shuffle_epi8(source, mask));
+      const auto* from = reinterpret_cast<const __m128i*>(in + chunk.Base);
+      __m128i pixels = _mm_shuffle_epi8(
+          _mm_loadu_si128(from), _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk.Low)));
+      if (chunk.Wide) {
+        const __m128i high =
+            _mm_shuffle_epi8(_mm_loadu_si128(from + 1),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk.High)));
+        pixels = _mm_or_si128(pixels, high);
+      }
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + c * 3), pixels);
     }
     c += kChunkPixels;
   }

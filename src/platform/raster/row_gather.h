@@ -13,7 +13,8 @@ namespace raster {
 // much spare memory at the end.
 class RowGather {
  public:
-  explicit RowGather(std::vector<std::uint32_t> offsets);
+  // sourceRowBytes: the bytes of pixels in an input row.
+  RowGather(std::vector<std::uint32_t> offsets, std::uint32_t sourceRowBytes);
 
   void Apply(std::uint8_t* out, const std::uint8_t* in) const;
   // The two ways Apply may take, for tests: shuffles of 16 bytes where the processor has them,
@@ -23,13 +24,17 @@ class RowGather {
   static bool CanShuffle();
 
  private:
+  // Five pixels whose sources lie within 32 bytes from Base: Low picks bytes of the first 16,
+  // High of the next 16 (0x80 picks nothing).
   struct Chunk {
     std::uint32_t Base;
-    std::uint8_t Mask[16];
+    bool Wide;
+    std::uint8_t Low[16];
+    std::uint8_t High[16];
   };
   std::vector<std::uint32_t> offsets_;
-  // Five pixels per chunk whose sources lie within 16 bytes; the pixels after the last chunk,
-  // and chunks whose sources spread further (strong shrinking), go one by one.
+  // Five pixels per chunk; the pixels after the last chunk, and chunks whose sources spread
+  // further (strong shrinking), go without shuffles.
   std::vector<Chunk> chunks_;
 };
 

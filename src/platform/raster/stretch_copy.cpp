@@ -102,7 +102,7 @@ void StretchCopy(Bitmap24& dst, int dx, int dy, int dw, int dh, const Bitmap24& 
   std::vector<std::uint32_t> offsets(columns.source.size());
   for (std::size_t c = 0; c < offsets.size(); ++c)
     offsets[c] = static_cast<std::uint32_t>(columns.source[c]) * 3;
-  const RowGather gather(std::move(offsets));
+  const RowGather gather(std::move(offsets), static_cast<std::uint32_t>(src.Width()) * 3);
   int previousSource = -1;
   for (std::size_t k = 0; k < rows.source.size(); ++k) {
     const int y = rows.first + static_cast<int>(k);

@@ -40,7 +40,8 @@ TEST(RowGatherTest, EveryPathWritesExactlyTheMappedPixels) {
       {16, 16, true, false},      {97, 61, false, false},    {161, 97, true, false},
       {1919, 1280, false, false}, {1920, 1919, true, false}, {40, 97, false, false},
       {97, 161, true, false},     {100, 500, false, false},  {64, 64, false, true},
-      {203, 17, true, true},
+      {203, 17, true, true},      {50, 100, false, false},   {961, 1921, true, false},
+      {480, 1000, false, false},
   };
   for (const Case& c : cases) {
     const std::vector<std::uint32_t> offsets = Map(c.D, c.S, c.Mirrored, c.Random);
@@ -52,7 +53,7 @@ TEST(RowGatherTest, EveryPathWritesExactlyTheMappedPixels) {
     for (std::size_t i = 0; i < offsets.size(); ++i)
       for (int k = 0; k < 3; ++k) expected[i * 3 + k] = in[offsets[i] + k];
 
-    const RowGather gather(offsets);
+    const RowGather gather(offsets, static_cast<std::uint32_t>(c.S) * 3);
     std::vector<std::uint8_t> portable(expected.size(), kUntouched);
     gather.ApplyPortable(portable.data(), in.data());
     const std::string what = std::to_string(c.D) + " from " + std::to_string(c.S) +
