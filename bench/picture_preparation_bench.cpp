@@ -7,15 +7,16 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <ctime>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "synthetic_photo.h"
 #include "transition/picture_container.h"
 #include "transition/picture_loading.h"
 #include "transition/picture_preparation.h"
@@ -47,8 +48,7 @@ double MedianSeconds(Work work) {
   return Median(samples);
 }
 
-// A photo-like picture: smooth gradients with fine grain, so the decoder's entropy stage works
-// about as hard as on a camera's picture. Written once per run, removed at exit.
+// The photo, written once per run and removed at exit.
 class Photo {
  public:
   Photo() {
@@ -63,40 +63,7 @@ class Photo {
   const std::string& Path() const { return path_; }
 
  private:
-  void Write() const {
-    FILE* file = std::fopen(path_.c_str(), "wb");
-    if (file == nullptr) throw std::runtime_error("cannot write the benchmark photo");
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr errors{};
-    cinfo.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&cinfo);
-    jpeg_stdio_dest(&cinfo, file);
-    cinfo.image_width = kPhotoWidth;
-    cinfo.image_height = kPhotoHeight;
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 90, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(kPhotoWidth) * 3);
-    std::uint32_t grain = 12345;
-    while (cinfo.next_scanline < cinfo.image_height) {
-      const int y = static_cast<int>(cinfo.next_scanline);
-      for (int x = 0; x < kPhotoWidth; ++x) {
-        grain = grain * 1664525u + 1013904223u;
-        const int noise = static_cast<int>(grain >> 28) - 8;
-        const auto channel = [noise](int v) { return static_cast<JSAMPLE>(std::clamp(v + noise, 0, 255)); };
-        row[x * 3] = channel(x * 255 / kPhotoWidth);
-        row[x * 3 + 1] = channel(y * 255 / kPhotoHeight);
-        row[x * 3 + 2] = channel(((x + y) / 24) % 256);
-      }
-      JSAMPROW rows[] = {row.data()};
-      jpeg_write_scanlines(&cinfo, rows, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::fclose(file);
-  }
+  void Write() const { WriteSyntheticPhoto(path_, kPhotoWidth, kPhotoHeight); }
 
   std::string path_;
 };
@@ -159,7 +126,8 @@ void BM_PreparePhotoForWindow(benchmark::State& state) {
   state.counters["median_cpu_ms"] = median * 1e3;
   state.counters["decode_cpu_ms"] = DecodeSeconds() * 1e3;
   state.counters["ratio"] = ratio;
-  if (ratio > kMark) state.SetLabel("MISSES the 1.3x mark by " + std::to_string(ratio - kMark).substr(0, 4) + "x");
+  if (ratio > kMark)
+    state.SetLabel("MISSES the 1.3x mark by " + std::to_string(ratio - kMark).substr(0, 4) + "x");
 }
 BENCHMARK(BM_PreparePhotoForWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
 

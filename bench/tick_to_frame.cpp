@@ -18,15 +18,11 @@
 #include <thread>
 #include <vector>
 
-// jpeglib.h uses size_t and FILE without including their headers.
-// clang-format off
-#include <jpeglib.h>
-// clang-format on
-
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
 #include "settings/saver_setting.h"
 #include "show/run_vandriscreen.h"
+#include "synthetic_photo.h"
 #include "util/random.h"
 
 namespace {
@@ -41,45 +37,6 @@ constexpr double kMarkMs = 20;
 // What the show gives a picture ahead: its interval on screen, here the default of 3 seconds.
 constexpr auto kInterval = std::chrono::seconds(3);
 
-// A photo-like picture with its own tint: gradients with fine grain, so the decoder's entropy
-// stage works about as hard as on a camera's picture.
-void WritePhoto(const std::string& path, int tint) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) throw std::runtime_error("cannot write " + path);
-  jpeg_compress_struct cinfo{};
-  jpeg_error_mgr errors{};
-  cinfo.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&cinfo);
-  jpeg_stdio_dest(&cinfo, file);
-  cinfo.image_width = kPhotoWidth;
-  cinfo.image_height = kPhotoHeight;
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 90, TRUE);
-  jpeg_start_compress(&cinfo, TRUE);
-  std::vector<JSAMPLE> row(static_cast<std::size_t>(kPhotoWidth) * 3);
-  std::uint32_t grain = 12345u + static_cast<std::uint32_t>(tint);
-  while (cinfo.next_scanline < cinfo.image_height) {
-    const int y = static_cast<int>(cinfo.next_scanline);
-    for (int x = 0; x < kPhotoWidth; ++x) {
-      grain = grain * 1664525u + 1013904223u;
-      const int noise = static_cast<int>(grain >> 28) - 8;
-      const auto channel = [noise](int v) {
-        return static_cast<JSAMPLE>(std::clamp(v + noise, 0, 255));
-      };
-      row[x * 3] = channel((x * 255 / kPhotoWidth + tint) % 256);
-      row[x * 3 + 1] = channel(y * 255 / kPhotoHeight);
-      row[x * 3 + 2] = channel(((x + y) / 24 + tint) % 256);
-    }
-    JSAMPROW rows[] = {row.data()};
-    jpeg_write_scanlines(&cinfo, rows, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  std::fclose(file);
-}
-
 class PhotoFolder {
  public:
   PhotoFolder() {
@@ -88,7 +45,7 @@ class PhotoFolder {
     folder_ = name;
     for (int i = 0; i < kPhotos; ++i) {
       paths_.push_back(folder_ + "/photo" + std::to_string(i + 1) + ".jpg");
-      WritePhoto(paths_.back(), i * 60);
+      WriteSyntheticPhoto(paths_.back(), kPhotoWidth, kPhotoHeight, i * 60);
     }
   }
   ~PhotoFolder() {
