@@ -79,3 +79,20 @@ start_saver() {
   "$SCRATCH/savers/$name" "$@" &
   SAVER_PID=$!
 }
+
+# watch_pictures COUNT PID: screenshots the show until COUNT pictures appeared one after the
+# other (60 s at most, or until PID ends). The caller defines `signature FILE` and the map
+# `picture_of` from signatures to picture names; sets `seen` to the names in the order they
+# appeared and keeps the screen each first appeared on as $SCRATCH/seenN.png (N from 1).
+watch_pictures() {
+  local count=$1 pid=$2 now end=$((SECONDS + 60))
+  seen=()
+  while [ ${#seen[@]} -lt "$count" ] && [ $SECONDS -lt $end ] && running "$pid"; do
+    xwd -root -silent > "$SCRATCH/shot.xwd" 2>/dev/null || continue
+    now=${picture_of[$(signature "$SCRATCH/shot.xwd")]:-}
+    [ -z "$now" ] && continue
+    [ ${#seen[@]} -gt 0 ] && [ "${seen[-1]}" = "$now" ] && continue
+    seen+=("$now")
+    convert "$SCRATCH/shot.xwd" "$SCRATCH/seen${#seen[@]}.png"
+  done
+}

@@ -41,16 +41,7 @@ for f in "${formats[@]}"; do picture_of[$(signature "$f.ppm")]=$f; done
 
 "$SCRATCH/Today.scr" /s &
 SAVER_PID=$!
-seen=()
-end=$((SECONDS + 60))
-while [ ${#seen[@]} -lt 5 ] && [ $SECONDS -lt $end ] && running "$SAVER_PID"; do
-  xwd -root -silent > "$SCRATCH/shot.xwd" 2>/dev/null || continue
-  now=${picture_of[$(signature "$SCRATCH/shot.xwd")]:-}
-  [ -z "$now" ] && continue
-  [ ${#seen[@]} -gt 0 ] && [ "${seen[-1]}" = "$now" ] && continue
-  seen+=("$now")
-  convert "$SCRATCH/shot.xwd" "$SCRATCH/seen${#seen[@]}.png"
-done
+watch_pictures 5 "$SAVER_PID"
 [ "${seen[*]}" = "webp heic avif jxl webp" ] \
   && pass "the pictures appear in the listed order, then from the start again" \
   || fail "pictures seen in this order: ${seen[*]:-none}"
