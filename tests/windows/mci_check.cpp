@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "check_report.h"
 #include "music/music_player.h"
 #include "music/music_set.h"
 #include "music/platform_players.h"
@@ -18,30 +19,6 @@
 #include "settings/saver_setting.h"
 
 namespace {
-
-int passed = 0;
-int failed = 0;
-
-void Check(const std::string& name, bool ok, const std::string& detail = "") {
-  if (ok) {
-    ++passed;
-    std::printf("PASS %s\n", name.c_str());
-  } else {
-    ++failed;
-    std::printf("FAIL %s%s%s\n", name.c_str(), detail.empty() ? "" : ": ", detail.c_str());
-  }
-  std::fflush(stdout);
-}
-
-// Runs the window thread's loop until done() or the time is up; whether done() came true.
-bool RunLoopUntil(const std::function<bool()>& done, std::chrono::seconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    ui::Application::Instance().HandleMessage(20);
-  }
-  return true;
-}
 
 // Runs the operation; the failure it raised, empty when none.
 std::string FailureOf(const std::function<void()>& operation) {

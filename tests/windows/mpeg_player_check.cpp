@@ -16,6 +16,7 @@
 #include <iterator>
 #include <string>
 
+#include "check_report.h"
 #include "music/mpeg_error.h"
 #include "music/mpeg_player.h"
 #include "platform/ui/application.h"
@@ -29,33 +30,9 @@ constexpr double Frequencies[Channels] = {440, 660};
 // A sine at half of full scale.
 constexpr double ToneRms = 0.5 * 32767 / 1.41421356;
 
-int passed = 0;
-int failed = 0;
-
-void Check(const std::string& name, bool ok, const std::string& detail = "") {
-  if (ok) {
-    ++passed;
-    std::printf("PASS %s\n", name.c_str());
-  } else {
-    ++failed;
-    std::printf("FAIL %s%s%s\n", name.c_str(), detail.empty() ? "" : ": ", detail.c_str());
-  }
-  std::fflush(stdout);
-}
-
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Runs the window thread's loop until done() or the time is up; whether done() came true.
-bool RunLoopUntil(const std::function<bool()>& done, std::chrono::seconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    ui::Application::Instance().HandleMessage(20);
-  }
-  return true;
 }
 
 // What one channel of 16-bit interleaved PCM holds between two times: its frequency from the
