@@ -4,9 +4,11 @@
 
 #include "effects/catalogue_procs.h"
 #include "effects/frame_copy.h"
+#include "effects/pixel_rows.h"
 #include "effects/transition_seed.h"
 #include "platform/raster/bitmap24.h"
 #include "platform/raster/mul_div.h"
+#include "platform/raster/row_bands.h"
 #include "util/random.h"
 
 namespace catalogue {
@@ -32,8 +34,8 @@ void BlendRect(raster::Bitmap24& screen, const raster::Bitmap24& picture, raster
 }  // namespace
 
 // Zooms into the middle of the old picture up to half way, then out of the new one.
-void Pixelate(raster::Bitmap24& screen, const raster::Bitmap24& picture, int w, int h, int x,
-              int y, int progress) {
+void Pixelate(raster::Bitmap24& screen, const raster::Bitmap24& picture, int w, int h, int x, int y,
+              int progress) {
   const bool second = progress > 50;
   const int k = second ? MulDiv(progress - 100, 82, 50) + 180 : 180 - MulDiv(progress, 82, 50);
   const int ex = second ? w - x : x, ey = second ? h - y : y;
@@ -50,13 +52,14 @@ void Pixelate(raster::Bitmap24& screen, const raster::Bitmap24& picture, int w, 
 
 void Dissolve(raster::Bitmap24& screen, const raster::Bitmap24& picture, int w, int h, int, int,
               int progress) {
-  ScopedRandomSeed seed(TransitionSeed());
-  for (int row = 0; row < h; ++row) {
-    std::uint8_t* d = screen.Scanline(row);
-    const std::uint8_t* s = picture.Scanline(row);
-    for (int col = 0; col < w; ++col)
-      if (Random(100) < progress) std::copy_n(s + col * 3, 3, d + col * 3);
-  }
+  // One step of the seeded generator per pixel, row after row: a band of rows starts from the
+  // state the rows above it leave.
+  const std::uint32_t seed = TransitionSeed();
+  raster::ForRowBands(h, static_cast<long long>(w) * h, [&](int first, int end) {
+    std::uint32_t state = pixel_rows::GeneratorAfter(seed, static_cast<std::uint64_t>(first) * w);
+    for (int row = first; row < end; ++row)
+      pixel_rows::Dissolve(screen.Scanline(row), picture.Scanline(row), w, state, progress);
+  });
 }
 
 void RandomBarsHorizontal(raster::Bitmap24& screen, const raster::Bitmap24& picture, int w, int h,
@@ -68,17 +71,17 @@ void RandomBarsHorizontal(raster::Bitmap24& screen, const raster::Bitmap24& pict
 
 void RandomBarsVertical(raster::Bitmap24& screen, const raster::Bitmap24& picture, int w, int h,
                         int, int, int progress) {
-  std::vector<int> columns;
+  // The columns drawn are the same on every row: one mask row, applied to all.
+  std::vector<std::uint8_t> mask(static_cast<std::size_t>(w) * 3);
   {
     ScopedRandomSeed seed(TransitionSeed());
     for (int col = 0; col < w; ++col)
-      if (Random(100) < progress) columns.push_back(col);
+      if (Random(100) < progress) std::fill_n(mask.begin() + col * 3, 3, 0xFF);
   }
-  for (int row = 0; row < h; ++row) {
-    std::uint8_t* d = screen.Scanline(row);
-    const std::uint8_t* s = picture.Scanline(row);
-    for (int col : columns) std::copy_n(s + col * 3, 3, d + col * 3);
-  }
+  raster::ForRowBands(h, static_cast<long long>(w) * h, [&](int first, int end) {
+    for (int row = first; row < end; ++row)
+      pixel_rows::Select(screen.Scanline(row), picture.Scanline(row), mask.data(), w * 3);
+  });
 }
 
 // Brings the channels over one after the other, in an order fixed for the transition.
@@ -92,7 +95,7 @@ void ChannelMix(raster::Bitmap24& screen, const raster::Bitmap24& picture, int w
     while (c2 == c1);
   }
   const int c3 = 3 - c1 - c2;
-  std::array<int, 3> factor{};  // per channel, out of 256
+  pixel_rows::ChannelFactors factor{};  // per channel, out of 256
   if (progress <= 33) {
     factor[c1] = MulDiv(256, progress, 33);
   } else if (progress <= 66) {
@@ -102,13 +105,10 @@ void ChannelMix(raster::Bitmap24& screen, const raster::Bitmap24& picture, int w
     factor[c1] = factor[c2] = 256;
     factor[c3] = MulDiv(256, progress - 66, 33);
   }
-  for (int row = 0; row < h; ++row) {
-    std::uint8_t* v = screen.Scanline(row);
-    const std::uint8_t* n = picture.Scanline(row);
-    for (int col = 0; col < w * 3; col += 3)
-      for (int c = 0; c < 3; ++c)
-        v[col + c] = MoveToward(v[col + c], n[col + c], factor[c]);
-  }
+  raster::ForRowBands(h, static_cast<long long>(w) * h, [&](int first, int end) {
+    for (int row = first; row < end; ++row)
+      pixel_rows::MoveToward(screen.Scanline(row), picture.Scanline(row), w, factor);
+  });
 }
 
 }  // namespace catalogue

@@ -24,8 +24,14 @@ void RandomBarsVertical(raster::Bitmap24&, const raster::Bitmap24&, int, int, in
 void ChannelMix(raster::Bitmap24&, const raster::Bitmap24&, int, int, int, int, int);
 
 // Region copies: 128 and 137..167, by style number.
-void RegionCopy(int style, raster::Bitmap24& screen, const raster::Bitmap24& picture, int w,
-                int h, int x, int y, int progress);
+void RegionCopy(int style, raster::Bitmap24& screen, const raster::Bitmap24& picture, int w, int h,
+                int x, int y, int progress);
+
+// Whether a style is one of those, and its whole frame in one pass over the screen: the same
+// pixels as the old picture drawn whole and then RegionCopy. All three bitmaps have one size.
+bool IsRegionCopy(int style);
+void RegionCopyFrame(int style, raster::Bitmap24& screen, const raster::Bitmap24& oldPicture,
+                     const raster::Bitmap24& picture, int w, int h, int x, int y, int progress);
 
 template <int Style>
 void RegionProc(raster::Bitmap24& screen, const raster::Bitmap24& picture, int w, int h, int x,

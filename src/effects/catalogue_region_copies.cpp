@@ -122,7 +122,8 @@ std::optional<Region> Sweep(bool clockwise, int w, int h, int progress) {
   std::vector<Point> fan{{cx, cy}};
   for (int i = 0; i < progress; ++i) {
     const double angle = a0 + i * delta;
-    fan.push_back({cx + RoundEven(radius * std::cos(angle)), cy + RoundEven(radius * std::sin(angle))});
+    fan.push_back(
+        {cx + RoundEven(radius * std::cos(angle)), cy + RoundEven(radius * std::sin(angle))});
   }
   return Poly(fan);
 }
@@ -147,22 +148,22 @@ std::optional<Region> BandsThenStripes(bool bandsHorizontal, bool fromEnd, int w
 
 std::optional<Region> CircularShred(int w, int h, int progress) {
   const int c = std::min(w, h) / 10 + 1, r = MulDiv(3 * c, progress, 200);
-  Region all;
+  std::vector<Region> circles;
   for (int x = 0; x < w; x += 2 * c)
     for (int y = 0; y < h; y += 2 * c)
-      all = all.United(Region::Ellipse(x + c - r, y + c - r, x + c + r, y + c + r));
-  return all;
+      circles.push_back(Region::Ellipse(x + c - r, y + c - r, x + c + r, y + c + r));
+  return Region::FromRegions(circles);
 }
 
 std::optional<Region> DiamondShred(int w, int h, int progress) {
   const int c = std::min(w, h) / 10 + 1, b = MulDiv(c, progress, 50);
-  Region all;
+  std::vector<Region> diamonds;
   for (int xs = 0; xs < w; xs += 2 * c)
     for (int ys = 0; ys < h; ys += 2 * c) {
       const int x = xs + c, y = ys + c;
-      all = all.United(Poly({{x - b, y}, {x, y - b}, {x + b, y}, {x, y + b}}));
+      diamonds.push_back(Poly({{x - b, y}, {x, y - b}, {x + b, y}, {x, y + b}}));
     }
-  return all;
+  return Region::FromRegions(diamonds);
 }
 
 std::optional<Region> Zigzag(bool horizontal, int w, int h, int x, int y, int progress) {
@@ -184,32 +185,58 @@ std::optional<Region> Zigzag(bool horizontal, int w, int h, int x, int y, int pr
 std::optional<Region> Build(int style, int w, int h, int x, int y, int progress) {
   const int cx = w / 2, cy = h / 2;
   switch (style) {
-    case 128: return RandomSquares(w, h, progress);
-    case 137: return Blinds(true, w, h, progress);
-    case 138: return Blinds(false, w, h, progress);
-    case 139: return UnevenBlind(true, false, w, h, x, y, progress);
-    case 140: return UnevenBlind(true, true, w, h, x, y, progress);
-    case 141: return UnevenBlind(false, false, w, h, x, y, progress);
-    case 142: return UnevenBlind(false, true, w, h, x, y, progress);
-    case 143: return RectangularShred(w, h, progress);
-    case 144: return Sweep(true, w, h, progress);
-    case 145: return Sweep(false, w, h, progress);
-    case 146: return BandsThenStripes(true, false, w, h, x, y, progress);
-    case 147: return BandsThenStripes(true, true, w, h, x, y, progress);
-    case 148: return BandsThenStripes(false, false, w, h, x, y, progress);
-    case 149: return BandsThenStripes(false, true, w, h, x, y, progress);
-    case 150: return Poly(Rotated(CentreRectangle(w, h, x, y), TurnAngle(progress), cx, cy));
+    case 128:
+      return RandomSquares(w, h, progress);
+    case 137:
+      return Blinds(true, w, h, progress);
+    case 138:
+      return Blinds(false, w, h, progress);
+    case 139:
+      return UnevenBlind(true, false, w, h, x, y, progress);
+    case 140:
+      return UnevenBlind(true, true, w, h, x, y, progress);
+    case 141:
+      return UnevenBlind(false, false, w, h, x, y, progress);
+    case 142:
+      return UnevenBlind(false, true, w, h, x, y, progress);
+    case 143:
+      return RectangularShred(w, h, progress);
+    case 144:
+      return Sweep(true, w, h, progress);
+    case 145:
+      return Sweep(false, w, h, progress);
+    case 146:
+      return BandsThenStripes(true, false, w, h, x, y, progress);
+    case 147:
+      return BandsThenStripes(true, true, w, h, x, y, progress);
+    case 148:
+      return BandsThenStripes(false, false, w, h, x, y, progress);
+    case 149:
+      return BandsThenStripes(false, true, w, h, x, y, progress);
+    case 150:
+      return Poly(Rotated(CentreRectangle(w, h, x, y), TurnAngle(progress), cx, cy));
     case 151:
-      return Poly(Rotated({{cx - 2 * x, cy}, {cx - x / 2, cy - y / 2}, {cx, cy - 2 * y},
-                           {cx + x / 2, cy - y / 2}, {cx + 2 * x, cy}, {cx + x / 2, cy + y / 2},
-                           {cx, cy + 2 * y}, {cx - x / 2, cy + y / 2}},
+      return Poly(Rotated({{cx - 2 * x, cy},
+                           {cx - x / 2, cy - y / 2},
+                           {cx, cy - 2 * y},
+                           {cx + x / 2, cy - y / 2},
+                           {cx + 2 * x, cy},
+                           {cx + x / 2, cy + y / 2},
+                           {cx, cy + 2 * y},
+                           {cx - x / 2, cy + y / 2}},
                           TurnAngle(progress), cx, cy));
-    case 152: return Poly(Rotated(CentreRectangle(w, h, x, y), TurnAngle(progress), x, y));
-    case 153: return CircularShred(w, h, progress);
-    case 154: return Poly({{0, cy - y}, {2 * x, cy}, {0, cy + y}});
-    case 155: return Poly({{w, cy - y}, {w - 2 * x, cy}, {w, cy + y}});
-    case 156: return Poly({{cx - x, 0}, {cx, 2 * y}, {cx + x, 0}});
-    case 157: return Poly({{cx - x, h}, {cx, h - 2 * y}, {cx + x, h}});
+    case 152:
+      return Poly(Rotated(CentreRectangle(w, h, x, y), TurnAngle(progress), x, y));
+    case 153:
+      return CircularShred(w, h, progress);
+    case 154:
+      return Poly({{0, cy - y}, {2 * x, cy}, {0, cy + y}});
+    case 155:
+      return Poly({{w, cy - y}, {w - 2 * x, cy}, {w, cy + y}});
+    case 156:
+      return Poly({{cx - x, 0}, {cx, 2 * y}, {cx + x, 0}});
+    case 157:
+      return Poly({{cx - x, h}, {cx, h - 2 * y}, {cx + x, h}});
     case 158:
       return Poly({{0, cy - y}, {x, cy}, {0, cy + y}})
           .United(Poly({{w, cy - y}, {w - x, cy}, {w, cy + y}}));
@@ -231,10 +258,14 @@ std::optional<Region> Build(int style, int w, int h, int x, int y, int progress)
           .Xored(Poly({{cx - dx, 0}, {cx, dy}, {cx + dx, 0}}))
           .Xored(Poly({{cx - dx, h}, {cx, h - dy}, {cx + dx, h}}));
     }
-    case 162: return Zigzag(true, w, h, x, y, progress);
-    case 163: return Zigzag(false, w, h, x, y, progress);
-    case 164: return DiamondShred(w, h, progress);
-    case 165: return Poly({{cx - x, cy}, {cx, cy - y}, {cx + x, cy}, {cx, cy + y}});
+    case 162:
+      return Zigzag(true, w, h, x, y, progress);
+    case 163:
+      return Zigzag(false, w, h, x, y, progress);
+    case 164:
+      return DiamondShred(w, h, progress);
+    case 165:
+      return Poly({{cx - x, cy}, {cx, cy - y}, {cx + x, cy}, {cx, cy + y}});
     case 166:
       return WholePicture(w, h).Xored(
           Poly({{x - cx, cy}, {cx, y - cy}, {3 * cx - x, cy}, {cx, 3 * cy - y}}));
@@ -243,16 +274,25 @@ std::optional<Region> Build(int style, int w, int h, int x, int y, int progress)
       return Poly({{-hx, cy}, {cx, -hy}, {2 * cx + hx, cy}, {cx, 2 * cy + hy}})
           .Xored(Poly({{hx, cy}, {cx, hy}, {2 * cx - hx, cy}, {cx, 2 * cy - hy}}));
     }
-    default: return std::nullopt;
+    default:
+      return std::nullopt;
   }
 }
 
 }  // namespace
 
-void RegionCopy(int style, raster::Bitmap24& screen, const raster::Bitmap24& picture, int w,
-                int h, int x, int y, int progress) {
+void RegionCopy(int style, raster::Bitmap24& screen, const raster::Bitmap24& picture, int w, int h,
+                int x, int y, int progress) {
   if (std::optional<Region> region = Build(style, w, h, x, y, progress))
     raster::DrawThroughRegion(screen, 0, 0, picture, *region);
+}
+
+bool IsRegionCopy(int style) { return style == 128 || (style >= 137 && style <= 167); }
+
+void RegionCopyFrame(int style, raster::Bitmap24& screen, const raster::Bitmap24& oldPicture,
+                     const raster::Bitmap24& picture, int w, int h, int x, int y, int progress) {
+  raster::DrawAcrossRegion(screen, oldPicture, picture,
+                           Build(style, w, h, x, y, progress).value_or(Region()));
 }
 
 }  // namespace catalogue

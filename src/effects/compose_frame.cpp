@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "effects/catalogue_procs.h"
 #include "effects/curl_copy.h"
 #include "effects/effect_list.h"
 #include "effects/frame_geometry.h"
@@ -24,6 +25,17 @@ void DrawWhole(raster::Bitmap24& screen, const raster::Bitmap24& picture) {
   raster::Draw(screen, 0, 0, picture);
 }
 
+// A frame between the ends can be drawn in one pass, each pixel written once from the picture
+// it shows, when no handler must see the old picture first and the bitmaps match.
+bool CanDrawInOnePass(const FrameContext& frame) {
+  const raster::Bitmap24& s = frame.ScreenBitmap;
+  auto sameSize = [&](const raster::Bitmap24& b) {
+    return b.Width() == s.Width() && b.Height() == s.Height();
+  };
+  return !frame.OnBeforeNewFrame && frame.Progress > 0 && frame.Progress < 100 &&
+         sameSize(frame.OldBitmap) && sameSize(frame.NewBitmap);
+}
+
 void DrawPiece(FrameContext& frame, const RectanglePiece& piece) {
   if (piece.Kind == PieceKind::Copy) {
     raster::StretchCopy(frame.ScreenBitmap, piece.Dest, frame.NewBitmap, piece.Source);
@@ -37,9 +49,17 @@ void DrawPiece(FrameContext& frame, const RectanglePiece& piece) {
 // Styles whose catalogue entry draws the frame. The frame is only invalidated: the window
 // paints it with its other paint work.
 void ComposeCatalogueFrame(FrameContext& frame) {
+  const int w = frame.NewBitmap.Width(), h = frame.NewBitmap.Height();
+  if (catalogue::IsRegionCopy(frame.Style) && CanDrawInOnePass(frame)) {
+    const FrameGeometry g = ComputeFrameGeometry(w, h, frame.Progress, frame.Step);
+    catalogue::RegionCopyFrame(frame.Style, frame.ScreenBitmap, frame.OldBitmap, frame.NewBitmap, w,
+                               h, g.X, g.Y, frame.Progress);
+    Invalidate(frame, {0, 0, w, h});
+    Fire(frame.OnAfterNewFrame, frame);
+    return;
+  }
   DrawWhole(frame.ScreenBitmap, frame.OldBitmap);
   Fire(frame.OnBeforeNewFrame, frame);
-  const int w = frame.NewBitmap.Width(), h = frame.NewBitmap.Height();
   if (frame.Progress >= 100) {
     DrawWhole(frame.ScreenBitmap, frame.NewBitmap);
   } else if (frame.Progress > 0) {
@@ -54,7 +74,8 @@ void ComposeCatalogueFrame(FrameContext& frame) {
 // The old picture is copied only where the new one's pieces will leave it showing: under the
 // pieces the copy would be wasted. A handler that draws before the new picture sees the whole
 // old picture; curled strips are not counted, the old picture stays under them.
-void DrawOldPicture(FrameContext& frame, const RectanglePieces& pieces) {
+void DrawOldPicture(FrameContext& frame, const RectanglePieces& pieces, bool shapedInOnePass) {
+  if (shapedInOnePass) return;  // the shaped frame draws the old picture's part itself
   const raster::Bitmap24& screen = frame.ScreenBitmap;
   if (frame.OnBeforeNewFrame || frame.Style < kFirstRectangleStyle ||
       frame.Style > kLastRectangleStyle) {
@@ -80,7 +101,9 @@ void ComposeInlineFrame(FrameContext& frame) {
                                                frame.Progress, frame.Step);
   const bool rectangles = frame.Style >= kFirstRectangleStyle && frame.Style <= kLastRectangleStyle;
   const RectanglePieces pieces = rectangles ? RectanglePiecesOf(frame.Style, g) : RectanglePieces{};
-  DrawOldPicture(frame, pieces);
+  const bool shapedInOnePass = frame.Style >= kFirstShapedStyle &&
+                               frame.Style <= kLastShapedStyle && CanDrawInOnePass(frame);
+  DrawOldPicture(frame, pieces, shapedInOnePass);
   Fire(frame.OnBeforeNewFrame, frame);
   if (frame.Style < 0 || frame.Style > kLastStyle) return;
 
@@ -106,6 +129,9 @@ void ComposeInlineFrame(FrameContext& frame) {
   } else if (frame.Progress > 0 && !handlerDrew) {
     if (rectangles) {
       raster::StretchCopy(frame.ScreenBitmap, last.Dest, frame.NewBitmap, last.Source);
+    } else if (shapedInOnePass) {
+      DrawShapedFrame(frame.Style, g, frame.Progress, frame.OldBitmap, frame.NewBitmap,
+                      frame.ScreenBitmap);
     } else if (frame.Style >= kFirstShapedStyle) {
       DrawShapedStyle(frame.Style, g, frame.Progress, frame.NewBitmap, frame.ScreenBitmap);
     }

@@ -15,8 +15,9 @@ bool IsPixelStyle(int style);  // 118..122
 std::optional<raster::Region> StyleRegion(int style, int w, int h, int x, int y, int progress,
                                           int s);
 
-// Draws a pixel style into the frame, which holds the old picture.
-void DrawPixelStyle(int style, raster::Bitmap24& screen, const raster::Bitmap24& newBitmap,
-                    int progress);
+// Draws a pixel style's frame: the new picture laid on `under`, which is the screen itself when
+// it holds the old picture already.
+void DrawPixelStyle(int style, raster::Bitmap24& screen, const raster::Bitmap24& under,
+                    const raster::Bitmap24& newBitmap, int progress);
 
 }  // namespace region_styles

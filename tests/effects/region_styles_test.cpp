@@ -41,7 +41,8 @@ TEST(RegionBuildersTest, VerticalBarsAreTheHorizontalOnesTransposed) {
   const Region across = BarsRegion(30, 0, 60, 0, 3, 0, 40);
   const Region down = BarsRegion(0, 30, 40, 3, 0, 0, 60);
   for (int y = 0; y < 40; ++y)
-    for (int x = 0; x < 60; ++x) ASSERT_EQ(across.Contains(x, y), down.Contains(y, x)) << x << "," << y;
+    for (int x = 0; x < 60; ++x)
+      ASSERT_EQ(across.Contains(x, y), down.Contains(y, x)) << x << "," << y;
 }
 
 TEST(RegionBuildersTest, ShredStripsOverlapWhenTheHeightIsNoMultipleOfFive) {
@@ -92,7 +93,8 @@ TEST(RegionStylesTest, CornerCurvesOfStyle83DifferFromTheOthers) {
   ASSERT_TRUE(r80 && r83);
   int differing = 0;
   for (int py = 0; py < h; ++py)
-    for (int px = 0; px < w; ++px) differing += r80->Contains(px, py) != r83->Contains(w - 1 - px, h - 1 - py);
+    for (int px = 0; px < w; ++px)
+      differing += r80->Contains(px, py) != r83->Contains(w - 1 - px, h - 1 - py);
   EXPECT_GT(differing, 0);
 }
 
@@ -104,10 +106,10 @@ Bitmap24 Uniform(int w, int h, raster::Color c) {
 
 TEST(PixelStylesTest, FadeDividesEachProductOnItsOwn) {
   Bitmap24 screen = Uniform(3, 2, 0xC8C8C8);
-  FadeBlend(screen, Uniform(3, 2, 0x646464), 50);
+  FadeBlend(screen, screen, Uniform(3, 2, 0x646464), 50);
   EXPECT_EQ(screen.Pixel(2, 1), 0x969696u);  // 200, 100 -> 150
   Bitmap24 bright = Uniform(3, 2, 0xFFFFFF);
-  FadeBlend(bright, Uniform(3, 2, 0x000000), 1);
+  FadeBlend(bright, bright, Uniform(3, 2, 0x000000), 1);
   EXPECT_EQ(bright.Pixel(0, 0), 0xFCFCFCu);  // 255 * 99 / 100 = 252
 }
 
@@ -117,13 +119,13 @@ TEST(PixelStylesTest, PivotSwingsInAboutItsCorner) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) picture.FillRect({x, y, x + 1, y + 1}, 0x010000u * y + x + 1);
   Bitmap24 atEnd = Uniform(w, h, 0);
-  region_styles::DrawPixelStyle(119, atEnd, picture, 100);
+  region_styles::DrawPixelStyle(119, atEnd, atEnd, picture, 100);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) ASSERT_EQ(atEnd.Pixel(x, y), picture.Pixel(x, y));
   // Half way (45 degrees about (-1, -1)) the pixel (10, 0) comes from the rotated position,
   // computed here by hand: dx = 11, dy = 1 -> (11 c - s, 11 s + c) with c = s = 0.7071.
   Bitmap24 half = Uniform(w, h, 0);
-  region_styles::DrawPixelStyle(119, half, picture, 50);
+  region_styles::DrawPixelStyle(119, half, half, picture, 50);
   const int sx = -1 + 7, sy = -1 + 8;  // round(7.07), round(8.49)
   EXPECT_EQ(half.Pixel(10, 0), picture.Pixel(sx, sy));
   EXPECT_EQ(half.Pixel(0, 19), 0u);  // swung out of the picture: the old frame stays

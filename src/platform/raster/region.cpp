@@ -110,14 +110,46 @@ Region Region::FromRect(const Rect& rect) {
 }
 
 Region Region::FromRects(std::span<const Rect> rects) {
-  // Halving keeps the work near n log n however the rectangles overlap.
-  if (rects.empty()) return {};
-  if (rects.size() == 1) {
-    const Rect& r = rects.front();
-    return r.IsEmpty() ? Region() : FromRect(r);
+  // One sweep down the rectangles: between two consecutive top or bottom edges the same
+  // rectangles cover every row, so their spans, merged, make one band. The work grows with the
+  // edges times the rectangles crossing them, not with combinations of whole regions.
+  std::vector<Rect> pending;
+  pending.reserve(rects.size());
+  for (const Rect& r : rects)
+    if (!r.IsEmpty()) pending.push_back(r);
+  if (pending.empty()) return {};
+  std::sort(pending.begin(), pending.end(),
+            [](const Rect& a, const Rect& b) { return a.Top < b.Top; });
+  std::vector<int> edges;
+  edges.reserve(pending.size() * 2);
+  for (const Rect& r : pending) {
+    edges.push_back(r.Top);
+    edges.push_back(r.Bottom);
   }
-  const std::size_t half = rects.size() / 2;
-  return FromRects(rects.first(half)).United(FromRects(rects.subspan(half)));
+  std::sort(edges.begin(), edges.end());
+  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+
+  Builder builder;
+  std::vector<const Rect*> active;
+  std::vector<Span> spans;
+  std::size_t next = 0;
+  for (std::size_t e = 0; e + 1 < edges.size(); ++e) {
+    const int top = edges[e], bottom = edges[e + 1];
+    std::erase_if(active, [top](const Rect* r) { return r->Bottom <= top; });
+    while (next < pending.size() && pending[next].Top <= top) active.push_back(&pending[next++]);
+    if (active.empty()) continue;
+    spans.clear();
+    for (const Rect* r : active) spans.push_back({r->Left, r->Right});
+    builder.AddBand(top, bottom, spans);
+  }
+  return builder.Finish();
+}
+
+Region Region::FromRegions(std::span<const Region> regions) {
+  std::vector<Rect> rects;
+  for (const Region& region : regions)
+    rects.insert(rects.end(), region.rects_.begin(), region.rects_.end());
+  return FromRects(rects);
 }
 
 Region Region::United(const Region& other) const {

@@ -28,6 +28,8 @@ class Region {
   static Region FromRect(const Rect& rect);
   // The union of the rectangles; they may overlap, empty ones add nothing.
   static Region FromRects(std::span<const Rect> rects);
+  // The union of many regions in one sweep, far cheaper than uniting them one by one.
+  static Region FromRegions(std::span<const Region> regions);
   // GDI's shape regions: CreateEllipticRgn, CreateRoundRectRgn and CreatePolygonRgn.
   static Region Ellipse(int left, int top, int right, int bottom);
   static Region RoundRect(int left, int top, int right, int bottom, int ellipseWidth,
@@ -56,5 +58,10 @@ class Region {
 
 // Draws src with its top-left corner at (x, y) of dst, only inside region (dst coordinates).
 void DrawThroughRegion(Bitmap24& dst, int x, int y, const Bitmap24& src, const Region& region);
+
+// The same pixels as drawing outside whole and then inside through region, in one pass that
+// writes each pixel once. The pictures have dst's size.
+void DrawAcrossRegion(Bitmap24& dst, const Bitmap24& outside, const Bitmap24& inside,
+                      const Region& region);
 
 }  // namespace raster

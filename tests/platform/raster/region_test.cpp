@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -202,6 +203,31 @@ TEST(RegionTest, KeepsOneBandedFormWhateverTheOrderOfBuilding) {
                          {0, 2, 2, 4}, {1, 4, 3, 5}, {4, 4, 4, 9}};
   EXPECT_EQ(Region::FromRects(pieces), holed);
   EXPECT_EQ(Region::FromRect({8, 6, 0, 0}), top.United(bottom));  // edges in either order
+}
+
+// Rectangle lists and shapes made into one region at once are the region their one-by-one
+// union makes: heaps of overlapping, touching, stacked, empty and reversed rectangles.
+TEST(RegionTest, ManyPiecesMadeAtOnceEqualTheirUnionOneByOne) {
+  std::mt19937 random(5);
+  for (int round = 0; round < 200; ++round) {
+    const int count = 1 + static_cast<int>(random() % 40), span = 4 + round % 30;
+    std::vector<Rect> rects;
+    std::vector<Region> shapes;
+    Region united, unitedShapes;
+    for (int k = 0; k < count; ++k) {
+      const int left = static_cast<int>(random() % span) - 2,
+                top = static_cast<int>(random() % span) - 2;
+      const Rect r{left, top, left + static_cast<int>(random() % 9) - 1,
+                   top + static_cast<int>(random() % 9) - 1};
+      rects.push_back(r);
+      if (!r.IsEmpty()) united = united.United(Region::FromRect(r));
+      shapes.push_back(k % 2 ? Region::Ellipse(r.Left, r.Top, r.Right + 3, r.Bottom + 4)
+                             : Region::FromRect(r));
+      unitedShapes = unitedShapes.United(shapes.back());
+    }
+    ASSERT_EQ(Region::FromRects(rects), united) << "round " << round;
+    ASSERT_EQ(Region::FromRegions(shapes), unitedShapes) << "round " << round;
+  }
 }
 
 TEST(RegionTest, OffsetBoundsAndContains) {
