@@ -148,20 +148,26 @@ std::optional<Region> BandsThenStripes(bool bandsHorizontal, bool fromEnd, int w
 
 std::optional<Region> CircularShred(int w, int h, int progress) {
   const int c = std::min(w, h) / 10 + 1, r = MulDiv(3 * c, progress, 200);
+  // Every circle has the same shape, only moved: it is scanned once.
+  const Region circle = Region::Ellipse(c - r, c - r, c + r, c + r);
   std::vector<Region> circles;
   for (int x = 0; x < w; x += 2 * c)
-    for (int y = 0; y < h; y += 2 * c)
-      circles.push_back(Region::Ellipse(x + c - r, y + c - r, x + c + r, y + c + r));
+    for (int y = 0; y < h; y += 2 * c) {
+      circles.push_back(circle);
+      circles.back().Offset(x, y);
+    }
   return Region::FromRegions(circles);
 }
 
 std::optional<Region> DiamondShred(int w, int h, int progress) {
   const int c = std::min(w, h) / 10 + 1, b = MulDiv(c, progress, 50);
+  // Every diamond has the same shape, only moved: it is scanned once.
+  const Region diamond = Poly({{c - b, c}, {c, c - b}, {c + b, c}, {c, c + b}});
   std::vector<Region> diamonds;
   for (int xs = 0; xs < w; xs += 2 * c)
     for (int ys = 0; ys < h; ys += 2 * c) {
-      const int x = xs + c, y = ys + c;
-      diamonds.push_back(Poly({{x - b, y}, {x, y - b}, {x + b, y}, {x, y + b}}));
+      diamonds.push_back(diamond);
+      diamonds.back().Offset(xs, ys);
     }
   return Region::FromRegions(diamonds);
 }

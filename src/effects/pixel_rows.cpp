@@ -177,7 +177,7 @@ void SelectVector(std::uint8_t* out, const std::uint8_t* next, const std::uint8_
 void DissolveVector(std::uint8_t* out, const std::uint8_t* next, int pixels, std::uint32_t& state,
                     int progress) {
   static const PixelMasks masks;
-  // Four pixels at a time, each lane its own step; a group writes 16 bytes, so it needs two
+  // Four pixels at a time, each lane its own step; a group reads 16 bytes, so it needs two
   // more pixels of the row after its four.
   // A progress of 100 takes every pixel; its limit, 2^32, has no 32-bit lane form.
   const int groups = pixels >= 6 && progress < 100 ? (pixels - 2) / 4 : 0;
@@ -197,7 +197,12 @@ void DissolveVector(std::uint8_t* out, const std::uint8_t* next, int pixels, std
           _mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(_mm_xor_si128(s, sign), below)));
       std::uint8_t* o = out + g * 12;
       const __m128i m = _mm_load_si128(reinterpret_cast<const __m128i*>(masks.Bytes[bits]));
-      Store(o, Pick(m, Load(next + g * 12), Load(o)));
+      // Twelve bytes stored, not sixteen: the next group's load then never waits on a store
+      // that overlaps it.
+      const __m128i picked = Pick(m, Load(next + g * 12), Load(o));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(o), picked);
+      const int last = _mm_cvtsi128_si32(_mm_srli_si128(picked, 8));
+      std::memcpy(o + 8, &last, 4);
       s = _mm_add_epi32(Multiply32(s, stepMul), stepAdd);
     }
     state = GeneratorAfter(state, static_cast<std::uint64_t>(groups) * 4);

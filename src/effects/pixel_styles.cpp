@@ -53,10 +53,23 @@ std::pair<int, int> ColumnsInside(int width, bool growing, long limit, Coordinat
           FirstWhere(0, width, [&](int x) { return v(x) < 0; })};
 }
 
+// Columns [first, end) of one row, at most kPivotChunk of them. The pixels are gathered in a
+// small buffer and copied to the row at once: written straight to a frame row, each store would
+// wait on the load before it whenever source and row lie the same distance into their memory
+// pages, as they do while the turn is small.
+constexpr int kPivotChunk = 128;
+
 void CopyPivotRun(std::uint8_t* out, const raster::Bitmap24& picture, const PivotRow& row,
                   int first, int end) {
   const std::uint8_t* base = picture.Scanline(0);
   const long pitch = picture.Pitch();
+  // One byte over: every pixel is moved as four bytes, the fourth overwritten by the next.
+  std::uint8_t gathered[kPivotChunk * 3 + 1];
+  std::uint8_t* g = gathered - first * 3;
+  // Pixels are read as four bytes too: a bitmap keeps spare bytes after its last pixel.
+  auto take = [&](int x, long sx, long sy) {
+    std::memcpy(g + x * 3, base + sy * pitch + sx * 3, 4);
+  };
   int x = first;
 #ifdef VANDRI_PIVOT_VECTORS
   // Two columns at a time: the same products, differences and rounding as one at a time.
@@ -69,13 +82,12 @@ void CopyPivotRun(std::uint8_t* out, const raster::Bitmap24& picture, const Pivo
                     _mm_cvtpd_epi32(_mm_sub_pd(_mm_mul_pd(dx, c), dyS)));
     _mm_store_si128(reinterpret_cast<__m128i*>(sy),
                     _mm_cvtpd_epi32(_mm_add_pd(_mm_mul_pd(dx, s), dyC)));
-    for (int k = 0; k < 2; ++k)
-      std::memcpy(out + (x + k) * 3,
-                  base + (row.pivotY + sy[k]) * pitch + (row.pivotX + sx[k]) * 3L, 3);
+    take(x, row.pivotX + sx[0], row.pivotY + sy[0]);
+    take(x + 1, row.pivotX + sx[1], row.pivotY + sy[1]);
   }
 #endif
-  for (; x < end; ++x)
-    std::memcpy(out + x * 3, base + row.SourceY(x) * pitch + row.SourceX(x) * 3, 3);
+  for (; x < end; ++x) take(x, row.SourceX(x), row.SourceY(x));
+  std::memcpy(out + first * 3, gathered, static_cast<std::size_t>(end - first) * 3);
 }
 
 }  // namespace
@@ -95,22 +107,44 @@ void PivotDraw(raster::Bitmap24& screen, const raster::Bitmap24& under,
                const raster::Bitmap24& newBitmap, int pivotX, double angle, int pivotY) {
   const double c = std::cos(angle), s = std::sin(angle);
   const int w = newBitmap.Width(), h = newBitmap.Height(), width = screen.Width();
+  // A turned picture is read along slanted lines, a different source row every few pixels:
+  // the frame is drawn in tiles of kTileRows x kTileColumns, whose source pixels lie on few
+  // enough memory pages to stay at hand, rather than a whole row at a time.
+  constexpr int kTileRows = 16, kTileColumns = kPivotChunk;
   raster::ForRowBands(screen.Height(), PixelsOf(screen), [&](int firstRow, int endRow) {
-    for (int y = firstRow; y < endRow; ++y) {
-      const double dy = y - pivotY;
-      const PivotRow row{c, s, dy * s, dy * c, pivotX, pivotY};
-      const auto [xFirst, xEnd] =
-          ColumnsInside(width, c >= 0, w, [&](int x) { return row.SourceX(x); });
-      const auto [yFirst, yEnd] =
-          ColumnsInside(width, s >= 0, h, [&](int x) { return row.SourceY(x); });
-      const int first = std::max(xFirst, yFirst), end = std::max(first, std::min(xEnd, yEnd));
-      std::uint8_t* out = screen.Scanline(y);
-      if (&under != &screen) {
-        const std::uint8_t* old = under.Scanline(y);
-        std::memcpy(out, old, static_cast<std::size_t>(first) * 3);
-        std::memcpy(out + end * 3, old + end * 3, static_cast<std::size_t>(width - end) * 3);
+    for (int top = firstRow; top < endRow; top += kTileRows) {
+      const int bottom = std::min(top + kTileRows, endRow);
+      PivotRow rows[kTileRows];
+      int runs[kTileRows][2];
+      int left = width, right = 0;
+      for (int y = top; y < bottom; ++y) {
+        const double dy = y - pivotY;
+        const PivotRow row{c, s, dy * s, dy * c, pivotX, pivotY};
+        const auto [xFirst, xEnd] =
+            ColumnsInside(width, c >= 0, w, [&](int x) { return row.SourceX(x); });
+        const auto [yFirst, yEnd] =
+            ColumnsInside(width, s >= 0, h, [&](int x) { return row.SourceY(x); });
+        const int first = std::max(xFirst, yFirst), end = std::max(first, std::min(xEnd, yEnd));
+        rows[y - top] = row;
+        runs[y - top][0] = first;
+        runs[y - top][1] = end;
+        if (first < end) {
+          left = std::min(left, first);
+          right = std::max(right, end);
+        }
+        if (&under != &screen) {
+          std::uint8_t* out = screen.Scanline(y);
+          const std::uint8_t* old = under.Scanline(y);
+          std::memcpy(out, old, static_cast<std::size_t>(first) * 3);
+          std::memcpy(out + end * 3, old + end * 3, static_cast<std::size_t>(width - end) * 3);
+        }
       }
-      CopyPivotRun(out, newBitmap, row, first, end);
+      for (int x = left; x < right; x += kTileColumns)
+        for (int y = top; y < bottom; ++y) {
+          const int first = std::max(runs[y - top][0], x);
+          const int end = std::min(runs[y - top][1], x + kTileColumns);
+          if (first < end) CopyPivotRun(screen.Scanline(y), newBitmap, rows[y - top], first, end);
+        }
     }
   });
 }

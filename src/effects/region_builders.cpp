@@ -89,11 +89,13 @@ void Speckles(Pieces& out, int a, int extent, int length, int mode, bool flip) {
   };
   const int e = a < extent ? extent / 10 : 0;
   const int f = std::max(e / 20, 2), n = e / f, q = ((3 * e) / f) / 4;
+  // The front's pieces, f long every f / 2, overlap into one rectangle: added whole.
+  const int frontEnd = length > 0 ? (length - 1) / (f / 2) * (f / 2) + f : 0;
+  if (mode == 1)
+    add(extent - a, 0, extent, frontEnd);
+  else
+    add(0, 0, a, frontEnd);
   for (int y = 0; y < length; y += f / 2) {
-    if (mode == 1)
-      add(extent - a, y, extent, y + f);
-    else
-      add(0, y, a, y + f);
     for (int k = n; k >= 1; --k) {
       const int r = Random(k);
       if ((q >= k ? 1 : 0) < r) continue;

@@ -16,11 +16,13 @@ using namespace region_builders;
 
 Region TriangularShred(int w, int h, int x) {
   const int e = raster::MulDiv(x / 5, h, w);
+  // Every triangle has the same shape, only moved: it is scanned once.
+  const Region triangle = TriangleRegion(0, 0, x / 5, 0, 0, e);
   std::vector<Region> triangles;
   for (int i = 0; i <= 9; ++i)
     for (int j = 0; j <= 9; ++j) {
-      const int x0 = w * j / 10, y0 = h * i / 10;
-      triangles.push_back(TriangleRegion(x0, y0, x0 + x / 5, y0, x0, y0 + e));
+      triangles.push_back(triangle);
+      triangles.back().Offset(w * j / 10, h * i / 10);
     }
   return Region::FromRegions(triangles);
 }

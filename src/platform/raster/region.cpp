@@ -1,6 +1,7 @@
 #include "platform/raster/region.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 
 #include "platform/raster/region_builder.h"
@@ -109,40 +110,83 @@ Region Region::FromRect(const Rect& rect) {
   return region;
 }
 
-Region Region::FromRects(std::span<const Rect> rects) {
-  // One sweep down the rectangles: between two consecutive top or bottom edges the same
-  // rectangles cover every row, so their spans, merged, make one band. The work grows with the
-  // edges times the rectangles crossing them, not with combinations of whole regions.
-  std::vector<Rect> pending;
-  pending.reserve(rects.size());
+namespace {
+
+// Rectangles only a row or a few high, as shapes are made of, are sorted into their rows:
+// the work is the rows they cover, without comparing rectangles with each other.
+Region FromRowsCovered(const std::vector<Rect>& rects, int top, int bottom) {
+  const std::size_t rows = static_cast<std::size_t>(bottom - top);
+  std::vector<std::size_t> start(rows + 1, 0);
   for (const Rect& r : rects)
-    if (!r.IsEmpty()) pending.push_back(r);
-  if (pending.empty()) return {};
-  std::sort(pending.begin(), pending.end(),
-            [](const Rect& a, const Rect& b) { return a.Top < b.Top; });
+    for (int y = r.Top; y < r.Bottom; ++y) ++start[static_cast<std::size_t>(y - top) + 1];
+  for (std::size_t k = 0; k < rows; ++k) start[k + 1] += start[k];
+  std::vector<Span> all(start[rows]);
+  std::vector<std::size_t> next(start.begin(), start.end() - 1);
+  for (const Rect& r : rects)
+    for (int y = r.Top; y < r.Bottom; ++y)
+      all[next[static_cast<std::size_t>(y - top)]++] = {r.Left, r.Right};
+  Region::Builder builder;
+  std::vector<Span> spans;
+  for (std::size_t k = 0; k < rows; ++k) {
+    spans.assign(all.begin() + static_cast<std::ptrdiff_t>(start[k]),
+                 all.begin() + static_cast<std::ptrdiff_t>(start[k + 1]));
+    const int y = top + static_cast<int>(k);
+    builder.AddBand(y, y + 1, spans);
+  }
+  return builder.Finish();
+}
+
+// Taller rectangles in one sweep down them: between two consecutive top or bottom edges the
+// same rectangles cover every row, so their spans, merged, make one band. The work grows with
+// the edges times the rectangles crossing them.
+Region FromSweep(std::vector<Rect>& rects) {
+  std::sort(rects.begin(), rects.end(), [](const Rect& a, const Rect& b) { return a.Top < b.Top; });
   std::vector<int> edges;
-  edges.reserve(pending.size() * 2);
-  for (const Rect& r : pending) {
+  edges.reserve(rects.size() * 2);
+  for (const Rect& r : rects) {
     edges.push_back(r.Top);
     edges.push_back(r.Bottom);
   }
   std::sort(edges.begin(), edges.end());
   edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
 
-  Builder builder;
+  Region::Builder builder;
   std::vector<const Rect*> active;
   std::vector<Span> spans;
   std::size_t next = 0;
   for (std::size_t e = 0; e + 1 < edges.size(); ++e) {
     const int top = edges[e], bottom = edges[e + 1];
     std::erase_if(active, [top](const Rect* r) { return r->Bottom <= top; });
-    while (next < pending.size() && pending[next].Top <= top) active.push_back(&pending[next++]);
+    while (next < rects.size() && rects[next].Top <= top) active.push_back(&rects[next++]);
     if (active.empty()) continue;
     spans.clear();
     for (const Rect* r : active) spans.push_back({r->Left, r->Right});
     builder.AddBand(top, bottom, spans);
   }
   return builder.Finish();
+}
+
+}  // namespace
+
+Region Region::FromRects(std::span<const Rect> rects) {
+  std::vector<Rect> pending;
+  pending.reserve(rects.size());
+  long long rowsCovered = 0;
+  int top = 0, bottom = 0;
+  for (const Rect& r : rects) {
+    if (r.IsEmpty()) continue;
+    top = pending.empty() ? r.Top : std::min(top, r.Top);
+    bottom = pending.empty() ? r.Bottom : std::max(bottom, r.Bottom);
+    rowsCovered += r.Height();
+    pending.push_back(r);
+  }
+  if (pending.empty()) return {};
+  // Whichever costs less: the rows covered, or sorting the rectangles.
+  const long long sortCost =
+      static_cast<long long>(pending.size()) * std::bit_width(pending.size()) * 4;
+  if (rowsCovered + (static_cast<long long>(bottom) - top) <= sortCost)
+    return FromRowsCovered(pending, top, bottom);
+  return FromSweep(pending);
 }
 
 Region Region::FromRegions(std::span<const Region> regions) {

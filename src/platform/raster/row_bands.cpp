@@ -1,6 +1,8 @@
 #include "platform/raster/row_bands.h"
 
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 
@@ -9,7 +11,9 @@ namespace raster {
 namespace {
 
 // One thread kept for the whole run: starting a thread per frame would cost a good part of
-// what the split saves on a 1920x1080 frame.
+// what the split saves on a 1920x1080 frame. A handed-over band is claimed by whichever of the
+// helper and the caller gets to it first, so on a busy machine, where the helper may wake
+// late, a frame costs no more than drawn by the caller alone.
 class Helper {
  public:
   Helper() : thread_([this] { Loop(); }) {}
@@ -25,33 +29,52 @@ class Helper {
   // Only one caller at a time hands work over; the others do theirs alone.
   std::mutex& CallerLock() { return callerLock_; }
 
-  void Start(const std::function<void()>& job) {
+  // Offers job to the helper; returns its number.
+  std::uint64_t Offer(const std::function<void()>& job) {
+    std::uint64_t number;
     {
       std::lock_guard lock(mutex_);
       job_ = &job;
-      done_ = false;
+      number = ++offered_;
     }
     wake_.notify_all();
+    return number;
   }
 
-  void Wait() {
+  // Runs the job offered as `number` here unless the helper has claimed it, and returns when
+  // it is done either way.
+  void Finish(std::uint64_t number, const std::function<void()>& job) {
+    if (Claim(number)) {
+      job();
+      return;
+    }
     std::unique_lock lock(mutex_);
-    finished_.wait(lock, [this] { return done_; });
+    finished_.wait(lock, [&] { return done_ == number; });
   }
 
  private:
+  bool Claim(std::uint64_t number) {
+    std::uint64_t previous = number - 1;
+    return claimed_.compare_exchange_strong(previous, number);
+  }
+
   void Loop() {
     std::unique_lock lock(mutex_);
+    std::uint64_t seen = 0;
     while (true) {
-      wake_.wait(lock, [this] { return stop_ || job_ != nullptr; });
+      wake_.wait(lock, [&] { return stop_ || offered_ != seen; });
       if (stop_) return;
+      seen = offered_;
       const std::function<void()>* job = job_;
-      job_ = nullptr;
       lock.unlock();
-      (*job)();
+      // A job the caller claimed first may be gone already: it is not touched then.
+      const bool mine = Claim(seen);
+      if (mine) (*job)();
       lock.lock();
-      done_ = true;
-      finished_.notify_all();
+      if (mine) {
+        done_ = seen;
+        finished_.notify_all();
+      }
     }
   }
 
@@ -59,7 +82,8 @@ class Helper {
   std::mutex mutex_;
   std::condition_variable wake_, finished_;
   const std::function<void()>* job_ = nullptr;
-  bool done_ = true;
+  std::uint64_t offered_ = 0, done_ = 0;
+  std::atomic<std::uint64_t> claimed_{0};
   bool stop_ = false;
   std::thread thread_;
 };
@@ -79,9 +103,9 @@ void ForRowBands(int rows, long long pixels, const std::function<void(int, int)>
   }
   const int middle = rows / 2;
   const std::function<void()> lower = [&] { work(middle, rows); };
-  helper.Start(lower);
+  const std::uint64_t number = helper.Offer(lower);
   work(0, middle);
-  helper.Wait();
+  helper.Finish(number, lower);
 }
 
 }  // namespace raster
