@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "media/folder_show.h"
 #include "media/media_list.h"
 #include "music/player_choice.h"
 #include "package/package.h"
@@ -144,6 +145,7 @@ bool TRunVandriscreen::SplashPending() {
 
 void TRunVandriscreen::SelectNextPicture() {
   try {
+    GrowPictureList(SaverSetting.PictureList, CurrentIndex, SaverSetting.ImageSequence);
     const TStringList& list = SaverSetting.PictureList;
     if (DemoMode) {
       std::string candidate =
@@ -258,6 +260,7 @@ void TRunVandriscreen::PrefetchNextPicture(bool firstTick) {
 std::string TRunVandriscreen::NextKnownPicture(bool firstTick) {
   if (DemoMode) return {};
   if (firstTick && SplashPending()) return SaverSetting.SplashImage;
+  GrowPictureList(SaverSetting.PictureList, CurrentIndex, SaverSetting.ImageSequence);
   const TStringList& list = SaverSetting.PictureList;
   // "Shuffle" draws at the tick; a scrambled picture is unscrambled into a file at the tick.
   if (list.empty() || SaverSetting.ImageSequence == 1) return {};

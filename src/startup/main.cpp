@@ -1,6 +1,9 @@
 // The saver's entry: every screen-saver role in one program.
+#include <iostream>
 #include <memory>
+#include <string>
 
+#include "media/folder_show.h"
 #include "music/music_player.h"
 #include "package/package.h"
 #include "platform/os/system.h"
@@ -9,6 +12,7 @@
 #include "startup/host_options.h"
 #include "startup/load_saver.h"
 #include "startup/run_guard.h"
+#include "startup/show_options.h"
 #include "util/work_folder.h"
 
 namespace {
@@ -20,6 +24,19 @@ constexpr char SingleInstanceMutex[] = "vandrisoftscreensaverimage";
 int main(int argc, char** argv) {
   os::SetArguments(argc, argv);
   os::CatchStopRequests();
+
+  // Before the single-instance guard, so that --help and a refused option answer at once.
+  std::string refusal;
+  switch (ParseShowOptions(os::Arguments(), GivenShowOptions, refusal)) {
+    case ShowOptionsResult::Help:
+      std::cout << ShowOptionsUsage;
+      return 0;
+    case ShowOptionsResult::Refused:
+      std::cerr << "vandrisaver: " << refusal << "\n" << ShowOptionsUsage;
+      return 2;
+    case ShowOptionsResult::Run:
+      break;
+  }
 
   bool alreadyRunning = false;
   std::unique_ptr<os::NamedMutex> mutex = os::CreateNamedMutex(SingleInstanceMutex, alreadyRunning);
@@ -37,6 +54,7 @@ int main(int argc, char** argv) {
     LoadSaver();
     // Asked to stop while loading: no window for a run that is over.
     if (!os::StopRequested()) DispatchRole();
+    EndFolderShow();
     // The players let go of their files before the working folder is emptied.
     FinalizeMusic();
   });
