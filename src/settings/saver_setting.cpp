@@ -17,12 +17,6 @@ std::unique_ptr<TIniFile> SettingsIni;
 
 namespace {
 
-struct SettingKey {
-  const char* Section;
-  const char* Key;
-  SettingField Field;
-};
-
 // Each field bears the name of its key, so the key is spelt once.
 #define SET_KEY(name) \
   { "Set", #name, &TSaverSetting::name }
@@ -263,6 +257,8 @@ const SettingKey* FindKey(const std::string& key) {
 }
 
 }  // namespace
+
+std::span<const SettingKey> DocumentSettingKeys() { return DocumentKeys; }
 
 void ReadSettings() {
   const TIniFile empty;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <variant>
 
@@ -17,3 +18,13 @@ struct Overloaded : Ts... {
 };
 template <class... Ts>
 Overloaded(Ts...) -> Overloaded<Ts...>;
+
+// A key of the sections "Set" and "Caption" and the field it fills.
+struct SettingKey {
+  const char* Section;
+  const char* Key;
+  SettingField Field;
+};
+
+// Every such key in document order, useeffects excepted (a style list, not a field value).
+std::span<const SettingKey> DocumentSettingKeys();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,13 @@ struct PackOptions {
   std::string Runtime;  // the release runtime built with the packer when not given
   std::string Out;
   std::string Settings;
+  // A saver from folders: the packer writes the settings document itself.
+  std::string PicturesFolder;
+  std::string MusicFolder;
+  std::vector<std::string> Assignments;  // --set KEY=VALUE, in order
+  bool PrintSettings = false;
+  // The document to pack when the packer has composed it; else the file Settings is read.
+  std::optional<std::string> Document;
   std::string Name;  // the settings document's name in the package; the file's own by default
   std::vector<std::string> ArchiveFiles;
   std::vector<EmbeddedFile> Embedded;

@@ -101,7 +101,8 @@ bool CheckNames(const PackOptions& options, std::string& error) {
 }
 
 std::vector<std::string> InputFiles(const PackOptions& options) {
-  std::vector<std::string> inputs{options.Runtime, options.Settings};
+  std::vector<std::string> inputs{options.Runtime};
+  if (!options.Settings.empty()) inputs.push_back(options.Settings);
   inputs.insert(inputs.end(), options.ArchiveFiles.begin(), options.ArchiveFiles.end());
   for (const EmbeddedFile& item : options.Embedded) inputs.push_back(item.Path);
   return inputs;
@@ -246,7 +247,9 @@ bool PackSaver(const PackOptions& given, std::string& error) {
   PackOptions options = given;
   std::string settingsText;
   if (!CheckInputs(options, error)) return false;
-  if (!os::ReadFileBytes(options.Settings, settingsText)) {
+  if (options.Document) {
+    settingsText = *options.Document;
+  } else if (!os::ReadFileBytes(options.Settings, settingsText)) {
     error = "cannot read the settings document " + options.Settings;
     return false;
   }
