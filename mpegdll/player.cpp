@@ -84,21 +84,23 @@ std::int32_t Player::Play(std::int32_t startMs, std::int32_t endMs, std::uint8_t
   startSample_ = MsToSample(startMs < 0 ? 0 : startMs);
   endSample_ = endMs > startMs ? MsToSample(endMs) : -1;
   ended_ = ended;
-  std::int32_t result = Start(startSample_);
+  std::int32_t result = Start(startSample_, false);
   if (result == NoError) played_ = true;
   return result;
 }
 
 std::int32_t Player::Restart() {
   if (!decoder_ || !played_) return IncorrectMode;
+  // A paused stream goes back to its start and stays paused there.
+  bool wasPaused = Mode() == ModePaused;
   JoinThread();
   output_.reset();
   if (ended_ != nullptr) std::atomic_ref<std::uint8_t>(*ended_).store(0);
-  return Start(startSample_);
+  return Start(startSample_, wasPaused);
 }
 
 // Opens the output and plays from the given sample on a new thread.
-std::int32_t Player::Start(std::int64_t fromSample) {
+std::int32_t Player::Start(std::int64_t fromSample, bool paused) {
   bool inPlace = fresh_ && fromSample == 0;
   if (!inPlace && !decoder_->SeekSample(fromSample)) {
     // A stream that cannot seek may still go back to its start and be decoded afresh.
@@ -117,7 +119,7 @@ std::int32_t Player::Start(std::int64_t fromSample) {
   {
     std::lock_guard lock(mutex_);
     stopRequested_ = false;
-    paused_ = false;
+    paused_ = paused;
     running_ = true;
     finished_ = false;
   }
@@ -154,9 +156,7 @@ std::int32_t Player::Seek(std::int32_t positionMs) {
     finished_ = false;
     return NoError;
   }
-  std::int32_t result = Start(sample);
-  if (result == NoError && wasPaused) Pause(true);
-  return result;
+  return Start(sample, wasPaused);
 }
 
 PlayerMode Player::Mode() const {

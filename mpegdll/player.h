@@ -42,7 +42,9 @@ class Player {
   std::int32_t Layer() const;
 
  private:
-  std::int32_t Start(std::int64_t fromSample);
+  // Plays from the sample on a new thread; a paused start waits for Pause(false) before it
+  // plays anything.
+  std::int32_t Start(std::int64_t fromSample, bool paused);
   std::int32_t OpenDecoder(std::unique_ptr<Input> input);
   void JoinThread();
   void Run();

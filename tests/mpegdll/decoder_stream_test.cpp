@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <list>
 
 #include "mpegdll/decoder_library.h"
@@ -195,6 +196,51 @@ TEST_F(DecoderStreamTest, PauseStopAndRestartActOnAPlayingStream) {
   ASSERT_TRUE(WaitFor([&] { return Ended(); }));
   EXPECT_EQ(lib.Mode(), ModeEnded);
   EXPECT_TRUE(ReadAll(pcm) == reference);
+}
+
+// Seek and Restart move a playing stream on and leave it playing, and move a paused one without
+// playing any of it.
+TEST_F(DecoderStreamTest, SeekAndRestartMoveThePositionAndKeepPlayingOrPaused) {
+  struct Move {
+    const char* What;
+    std::function<void()> Do;
+    std::int32_t To;
+  };
+  const Move moves[] = {{"seek", [this] { lib.As<SeekFn>(Seek)(6000); }, 6000},
+                        {"restart", [this] { lib.Call(Restart); }, 0}};
+  for (const Move& move : moves) {
+    for (bool paused : {false, true}) {
+      SCOPED_TRACE(testing::Message()
+                   << move.What << (paused ? " while paused" : " while playing"));
+      MemoryStream& stream = NewStream();
+      const std::string reference = OpenStream(stream, 8);
+      stream.DelayMs = 1;
+      ended = 0;
+      ASSERT_EQ(lib.Play(&ended), 0);
+      ASSERT_TRUE(WaitFor([&] { return lib.Query(GetCurrentPos) >= 2000; }));
+      if (paused) lib.Pause(0);
+      move.Do();
+      ASSERT_EQ(lib.LastError(), NoError);
+      EXPECT_EQ(lib.Mode(), paused ? ModePaused : ModePlaying);
+      if (paused) {
+        os::Sleep(100);
+        EXPECT_EQ(lib.Query(GetCurrentPos), move.To);
+        EXPECT_EQ(lib.Mode(), ModePaused);
+        EXPECT_FALSE(Ended());
+        lib.Pause(1);
+        EXPECT_EQ(lib.Mode(), ModePlaying);
+      } else if (move.To > 0) {
+        EXPECT_GE(lib.Query(GetCurrentPos), move.To);
+      }
+      // It plays on to the end; a restarted stream plays all of it again.
+      ASSERT_TRUE(WaitFor([&] { return Ended(); }));
+      EXPECT_EQ(lib.Mode(), ModeEnded);
+      if (move.To == 0) {
+        EXPECT_TRUE(ReadAll(pcm) == reference);
+      }
+      lib.Call(Close);
+    }
+  }
 }
 
 }  // namespace
