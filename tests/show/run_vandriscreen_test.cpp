@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -406,4 +407,173 @@ TEST_F(RunVandriscreenTest, AResizedWindowGetsThePictureFittedToItsNewSize) {
   driver.TimerTick();
   EXPECT_EQ(driver.Display->Picture().Width(), 200);
   EXPECT_EQ(driver.Display->Picture().Height(), 150);
+}
+
+TEST_F(RunVandriscreenTest, EveryEdgeOfTheAllowedSetReachesTheTransition) {
+  struct Case {
+    const char* What;
+    const char* Default;  // useeffects
+    const char* Entry;    // the picture's "effects" entry; nullptr for none
+    bool GlobalOnly;
+    std::set<int> Styles;  // every style the ticks may give, each of them seen
+  };
+  const Case cases[] = {
+      {"the first style alone", "1,", nullptr, false, {1}},
+      {"the last style alone", "172,", nullptr, false, {172}},
+      {"the first and the last", "1,172,", nullptr, false, {1, 172}},
+      {"an entry of the first style", "50,", "1,", false, {1}},
+      {"an entry of the last style", "50,", "172,", false, {172}},
+      {"an entry ignored for the global set", "50,", "172,", true, {50}},
+      {"an empty default", "", nullptr, false, {0}},
+      {"an entry of style 0 only", "50,", "0,", false, {0}},
+      {"an entry past the last style", "50,", "173,175,", false, {0}},
+      {"an entry of no numbers", "50,", "fade,", false, {0}},
+  };
+  SaverSetting.PictureList = {Picture("a.bmp", kRed), Picture("b.bmp", kGreen)};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    SaverSetting.useeffects = ParseStyleList(c.Default);
+    SettingsIni = std::make_unique<TIniFile>();
+    if (c.Entry) Document(std::string("[effects]\na.bmp=") + c.Entry + "\nb.bmp=" + c.Entry + "\n");
+    driver_.reset();
+    display_.reset();
+    driver_ = std::make_unique<TRunVandriscreen>(window_, display_, c.GlobalOnly, 1, false, false);
+    display_->SetThreaded(false);
+    std::set<int> styles;
+    for (int tick = 0; tick < 30; ++tick) {
+      driver_->TimerTick();
+      styles.insert(driver_->Display->Style());
+    }
+    EXPECT_EQ(styles, c.Styles);
+  }
+}
+
+// The old picture of a transition, held before its first frame: what the tick starts from.
+TEST_F(RunVandriscreenTest, ClearOldImageDecidesWhetherATransitionStartsFromThePreviousPicture) {
+  constexpr raster::Color kBackground = 0x603010;
+  SaverSetting.PictureList = {Picture("a.bmp", kRed), Picture("b.bmp", kGreen)};
+  SaverSetting.BackgroundColor = kBackground;
+  SaverSetting.useeffects = ParseStyleList("5,");
+  for (bool clear : {false, true}) {
+    SCOPED_TRACE(clear ? "ClearOldImage" : "without ClearOldImage");
+    SaverSetting.ClearOldImage = clear;
+    driver_.reset();
+    display_.reset();
+    TRunVandriscreen& driver = Start();
+    driver.TimerTick();
+    ASSERT_EQ(Shown(), kRed);
+    driver.Display->SetManual(true);
+    driver.TimerTick();
+    const raster::Bitmap24& start = driver.Display->ScreenBitmap();
+    ASSERT_EQ(start.Width(), 160);
+    ASSERT_EQ(start.Height(), 120);
+    int red = 0, background = 0;
+    for (int y = 0; y < start.Height(); ++y) {
+      for (int x = 0; x < start.Width(); ++x) {
+        red += start.Pixel(x, y) == kRed;
+        background += start.Pixel(x, y) == kBackground;
+      }
+    }
+    EXPECT_EQ(red, clear ? 0 : 160 * 120);
+    EXPECT_EQ(background, clear ? 160 * 120 : 0);
+  }
+}
+
+// A smaller next picture gets a margin, so its transition starts from all of the previous one
+// and replaces all of it.
+TEST_F(RunVandriscreenTest, TheTransitionCoversAPreviousPictureLargerOnEitherSide) {
+  constexpr raster::Color kBackground = 0x603010;
+  SaverSetting.BackgroundColor = kBackground;
+  SaverSetting.useeffects = ParseStyleList("5,");
+  const struct {
+    const char* What;
+    int Width, Height;
+  } cases[] = {{"narrower", 100, 120},
+               {"lower", 160, 80},
+               {"both", 100, 80},
+               {"narrower but higher", 100, 200}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    SaverSetting.PictureList = {Picture("a.bmp", kRed),
+                                Picture("b.bmp", kGreen, c.Width, c.Height)};
+    driver_.reset();
+    display_.reset();
+    TRunVandriscreen& driver = Start();
+    driver.TimerTick();
+    driver.Display->SetManual(true);
+    driver.TimerTick();
+    // Held before its first frame: the old picture is there whole.
+    const raster::Bitmap24& start = driver.Display->ScreenBitmap();
+    int red = 0;
+    for (int y = 0; y < start.Height(); ++y) {
+      for (int x = 0; x < start.Width(); ++x) red += start.Pixel(x, y) == kRed;
+    }
+    EXPECT_EQ(red, 160 * 120);
+    // The new picture's place holds all of the old one's, so its last frame replaces it.
+    const raster::Rect place = driver.Display->PictureRect();
+    const raster::Rect old{80, 60, 240, 180};
+    EXPECT_EQ(place.United(old), place);
+  }
+}
+
+// Each thing the picture loaded ahead was made from, changed on its own during the interval,
+// makes the tick load the file again. The file's pixels change behind an unchanged size and
+// time, so the picture shows whether it was loaded again.
+TEST_F(RunVandriscreenTest, EachChangeOfWhatThePictureAheadWasMadeFromLoadsItAgain) {
+  raster::Bitmap24 blue(160, 120);
+  blue.Fill(kBlue);
+  raster::Bitmap24 smallBlue(120, 90);
+  smallBlue.Fill(kBlue);
+  const struct {
+    const char* What;
+    std::function<void(const std::string&)> Change;
+    raster::Color Expected;
+  } cases[] = {
+      {"nothing", [&](const std::string& b) { Rewrite(b, BmpBytes(blue), {}); }, kGreen},
+      {"the file's size", [&](const std::string& b) { Rewrite(b, BmpBytes(smallBlue), {}); },
+       kBlue},
+      {"the file's time", [&](const std::string& b) { Rewrite(b, BmpBytes(blue)); }, kBlue},
+      {"the window's width",
+       [&](const std::string& b) {
+         Rewrite(b, BmpBytes(blue), {});
+         window_.SetBounds({0, 0, 300, 240});
+         ASSERT_TRUE(PumpUntil([this] { return display_->Width() == 300; }));
+       },
+       kBlue},
+      {"the window's height",
+       [&](const std::string& b) {
+         Rewrite(b, BmpBytes(blue), {});
+         window_.SetBounds({0, 0, 320, 200});
+         ASSERT_TRUE(PumpUntil([this] { return display_->Height() == 200; }));
+       },
+       kBlue},
+      {"the size mode",
+       [&](const std::string& b) {
+         Rewrite(b, BmpBytes(blue), {});
+         display_->SizeMode = smStretchToScreen;
+       },
+       kBlue},
+      {"the background colour",
+       [&](const std::string& b) {
+         Rewrite(b, BmpBytes(blue), {});
+         display_->SetColor(0x102030);
+       },
+       kBlue},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    window_.SetBounds({0, 0, 320, 240});
+    driver_.reset();
+    display_.reset();
+    const std::string b = Picture("b.bmp", kGreen);
+    SaverSetting.PictureList = {Picture("a.bmp", kRed), b};
+    TRunVandriscreen& driver = Start();
+    ASSERT_TRUE(
+        PumpUntil([this] { return display_->Width() == 320 && display_->Height() == 240; }));
+    driver.TimerTick();
+    WaitForPrefetch();
+    c.Change(b);
+    driver.TimerTick();
+    EXPECT_EQ(Shown(), c.Expected);
+  }
 }

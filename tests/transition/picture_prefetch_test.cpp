@@ -56,17 +56,22 @@ TEST_F(PicturePrefetchTest, AnyChangeOfFileWindowOrSettingsDropsThePicture) {
   const PrefetchKey key = Key(path);
   const std::string other = env_.Path("other.bmp");
   ASSERT_TRUE(WriteSolidBmp(other, 400, 300, kRed));
-  PrefetchKey rewritten = key, resized = key, otherMode = key, otherColour = key;
+  PrefetchKey rewritten = key, regrown = key, wider = key, higher = key, otherMode = key,
+              otherColour = key;
   rewritten.Stamp.ModifiedTime += 1;
-  resized.Window = {300, 100};
+  regrown.Stamp.Size += 1;
+  wider.Window = {300, 100};
+  higher.Window = {200, 150};
   otherMode.SizeMode = smStretchToScreen;
   otherColour.Color = 0x123456;
   const struct {
     const char* What;
     PrefetchKey AtTick;
   } cases[] = {{"another file", Key(other)},
-               {"the file rewritten", rewritten},
-               {"the window resized", resized},
+               {"the file rewritten at another time", rewritten},
+               {"the file rewritten at another size", regrown},
+               {"the window wider", wider},
+               {"the window higher", higher},
                {"another size mode", otherMode},
                {"another colour", otherColour}};
   for (const auto& c : cases) {
