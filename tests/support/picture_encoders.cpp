@@ -186,8 +186,9 @@ std::string EncodeHeif(HeifCodec codec, const RgbaPicture& picture, const HeifOp
       heif_context_encode_image(context.get(), image.get(), encoder.get(), encoding.get(), &handle)
               .code == heif_error_Ok,
       "heif encode");
-  if (options.ExifOrientation != 0) {
-    const std::string exif = ExifWithOrientation(options.ExifOrientation);
+  if (options.ExifOrientation != 0 || !options.Exif.empty()) {
+    const std::string exif =
+        options.Exif.empty() ? ExifWithOrientation(options.ExifOrientation) : options.Exif;
     Require(heif_context_add_exif_metadata(context.get(), handle, exif.data(),
                                            static_cast<int>(exif.size()))
                     .code == heif_error_Ok,
@@ -313,8 +314,10 @@ std::string EncodeJpeg(const RgbaPicture& picture, const std::string& icc) {
   jpeg_set_quality(&cinfo, 100, TRUE);
   cinfo.comp_info[0].h_samp_factor = cinfo.comp_info[0].v_samp_factor = 1;  // no shared chroma
   jpeg_start_compress(&cinfo, TRUE);
-  jpeg_write_icc_profile(&cinfo, reinterpret_cast<const JOCTET*>(icc.data()),
-                         static_cast<unsigned int>(icc.size()));
+  if (!icc.empty()) {
+    jpeg_write_icc_profile(&cinfo, reinterpret_cast<const JOCTET*>(icc.data()),
+                           static_cast<unsigned int>(icc.size()));
+  }
   std::vector<std::uint8_t> rgb = Rgb(picture);
   while (cinfo.next_scanline < cinfo.image_height) {
     JSAMPROW row = rgb.data() + cinfo.next_scanline * picture.Width * 3;

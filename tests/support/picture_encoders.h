@@ -27,6 +27,7 @@ struct HeifOptions {
   std::string Icc;
   int TurnProperty = 1;     // an orientation (1..8) written as irot/imir properties
   int ExifOrientation = 0;  // an EXIF block with this orientation, none for 0
+  std::string Exif;         // an EXIF block (its TIFF structure) written as it is, if not empty
 };
 std::string EncodeHeif(HeifCodec codec, const RgbaPicture& picture,
                        const HeifOptions& options = {});
