@@ -365,4 +365,50 @@ TEST_F(MusicTest, PollTickEndTests) {
   EXPECT_FALSE(MusicPollTimer->Enabled());
 }
 
+// Each combination of the order and loop switches, with and without a package: how many tracks
+// play while every track that starts runs to its end, and in list order which ones.
+TEST_F(MusicTest, OrderAndLoopSwitchesWithAndWithoutAPackage) {
+  const std::string a = File("a.wav"), b = File("b.wav"), c = File("c.wav");
+  struct Case {
+    bool package, random, loop;
+    int tracks;  // of the eight that the ends would allow
+  };
+  const Case cases[] = {
+      {false, false, false, 3}, {false, false, true, 8}, {false, true, false, 3},
+      {false, true, true, 8},   {true, false, false, 3}, {true, false, true, 8},
+      {true, true, false, 8},   {true, true, true, 8},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << (k.package ? "package" : "no package")
+                 << (k.random ? ", random" : ", list order") << (k.loop ? ", loop" : ", no loop"));
+    PackagePresent = k.package;
+    SaverSetting.RandomMusic = k.random;
+    SaverSetting.LoopMusic = k.loop;
+    SaverSetting.MusicList =
+        k.package ? TStringList{"a.wav", "b.wav", "c.wav"} : TStringList{a, b, c};
+    StartMusic();
+    // The device stops at the end of each track that plays and notifies its player.
+    for (int end = 0; end < 7 && MciPlayer && world.mciMode == TMPModes::mpPlaying; ++end) {
+      EndMciTrack();
+      NotifyHandler();
+    }
+    Log played;
+    for (const std::string& entry : TakeLog()) {
+      if (entry.rfind("mci /", 0) == 0) played.push_back(entry.substr(4));
+    }
+    EXPECT_EQ(static_cast<int>(played.size()), k.tracks);
+    if (!k.random) {
+      const std::string order[] = {a, b, c};
+      for (std::size_t i = 0; i < played.size(); ++i) EXPECT_EQ(played[i], order[i % 3]) << i;
+    }
+    StopMusic();
+    TakeLog();
+    MusicSet = TMyMusicSet();
+    PackageTrackIndex = -1;
+    PlayEndHandler = [] { PlayTrack(); };
+    NotifyHandler = [] {};
+  }
+}
+
 }  // namespace
