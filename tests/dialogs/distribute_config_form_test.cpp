@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "media/saver_paths.h"
@@ -594,3 +595,123 @@ TEST_F(ConfigFormTest, WithoutAPackageOkWritesNoRegistry) {
 }
 
 }  // namespace
+
+namespace {
+
+// One setting and the control that shows it, as whole numbers: a radio group as the index of
+// its checked button (-1 none, -2 several), a check box as 0 or 1.
+struct ControlRow {
+  const char* Name;
+  std::function<int(const TSaverSetting&)> Get;
+  std::function<void(TSaverSetting&, int)> Set;
+  std::function<int(TDistributeConfigForm&)> Shown;
+  std::function<void(TDistributeConfigForm&, int)> Choose;
+  int Baseline;
+  std::vector<std::pair<int, int>> StoredThenChosen;
+};
+
+template <typename Field>
+ControlRow RadioRow(const char* name, Field TSaverSetting::*field,
+                    std::vector<ui::DialogControl * TDistributeConfigForm::*> buttons,
+                    int baseline) {
+  std::vector<std::pair<int, int>> pairs;
+  for (int stored = 0; stored < 3; ++stored) {
+    for (int chosen = 0; chosen < 3; ++chosen) {
+      if (chosen != stored) pairs.push_back({stored, chosen});
+    }
+  }
+  return {name,
+          [field](const TSaverSetting& s) { return s.*field; },
+          [field](TSaverSetting& s, int v) { s.*field = static_cast<Field>(v); },
+          [buttons](TDistributeConfigForm& f) {
+            int checked = -1;
+            for (std::size_t i = 0; i < buttons.size(); ++i) {
+              if ((f.*buttons[i])->Checked) checked = checked == -1 ? static_cast<int>(i) : -2;
+            }
+            return checked;
+          },
+          [buttons](TDistributeConfigForm& f, int v) { f.Form().Click(*(f.*buttons[v])); },
+          baseline,
+          pairs};
+}
+
+ControlRow CheckRow(const char* name, bool TSaverSetting::*field,
+                    ui::DialogControl* TDistributeConfigForm::*box, bool inverted, int baseline) {
+  return {name,
+          [field, inverted](const TSaverSetting& s) { return (s.*field != inverted) ? 1 : 0; },
+          [field, inverted](TSaverSetting& s, int v) { s.*field = (v != 0) != inverted; },
+          [box](TDistributeConfigForm& f) { return (f.*box)->Checked ? 1 : 0; },
+          [box](TDistributeConfigForm& f, int v) {
+            if ((f.*box)->Checked != (v != 0)) f.Form().Click(*(f.*box));
+          },
+          baseline,
+          {{0, 1}, {1, 0}}};
+}
+
+ControlRow ValueRow(const char* name, std::function<int(const TSaverSetting&)> get,
+                    std::function<void(TSaverSetting&, int)> set,
+                    ui::DialogControl* TDistributeConfigForm::*control, int baseline,
+                    std::vector<std::pair<int, int>> pairs) {
+  return {name,
+          std::move(get),
+          std::move(set),
+          [control](TDistributeConfigForm& f) { return (f.*control)->Value; },
+          [control](TDistributeConfigForm& f, int v) { f.Form().SetValue(*(f.*control), v); },
+          baseline,
+          std::move(pairs)};
+}
+
+std::vector<ControlRow> EveryControl() {
+  using F = TDistributeConfigForm;
+  using S = TSaverSetting;
+  return {
+      RadioRow("image size", &S::ImageSize,
+               {&F::OptimizationRadio, &F::OriginalRadio, &F::StretchRadio}, 1),
+      RadioRow("image sequence", &S::ImageSequence,
+               {&F::NormalizeRadio, &F::RandomizeRadio, &F::IntelliRadio}, 2),
+      ValueRow(
+          "background colour", [](const S& s) { return static_cast<int>(s.BackgroundColor); },
+          [](S& s, int v) { s.BackgroundColor = static_cast<raster::Color>(v); }, &F::BackcolorCb,
+          0x336699, {{0x123456, 0xABCDEF}, {0, 0xFFFFFF}}),
+      ValueRow(
+          "interval", [](const S& s) { return s.ImageInterval; },
+          [](S& s, int v) { s.ImageInterval = v; }, &F::IntervalEdit, 9, {{7, 900}, {1000, 1}}),
+      ValueRow(
+          "speed", [](const S& s) { return s.EffectSpeed2; },
+          [](S& s, int v) { s.EffectSpeed2 = v; }, &F::SpeedEdit, 3, {{2, 4}, {5, 1}}),
+      CheckRow("music", &S::PlayMusic, &F::PlayMusicCheck, false, 1),
+      CheckRow("captions", &S::ForceHide, &F::CaptionCheck, true, 1),
+      CheckRow("mouse move", &S::MouseMove, &F::MouseMoveCheck, false, 1),
+      CheckRow("mouse press", &S::MousePress, &F::MousePressCheck, false, 0),
+      CheckRow("keyboard", &S::KeyboardPress, &F::KeyboardCheck, false, 1),
+      CheckRow("cursor", &S::ShowCursor, &F::ShowCursorCheck, false, 0),
+      CheckRow("escape only", &S::OnlyEscKeyExit, &F::EscKeyCheck, false, 0),
+  };
+}
+
+}  // namespace
+
+// Every control shows its stored value when the dialog opens, and another value chosen in it is
+// what OK stores; the other settings stay as they were.
+TEST_F(ConfigFormTest, EveryControlShowsItsSettingAndOkStoresTheValueChosen) {
+  const std::vector<ControlRow> rows = EveryControl();
+  for (const ControlRow& row : rows) {
+    for (const auto& [stored, chosen] : row.StoredThenChosen) {
+      SCOPED_TRACE(testing::Message() << row.Name << ": " << stored << " then " << chosen);
+      SaverSetting = TSaverSetting{};
+      SaverSetting.MusicList = {"song.mp3"};
+      SaverSetting.Position = 3;
+      for (const ControlRow& other : rows) other.Set(SaverSetting, other.Baseline);
+      row.Set(SaverSetting, stored);
+      auto form = Shown();
+      for (const ControlRow& other : rows) {
+        EXPECT_EQ(other.Shown(*form), &other == &row ? stored : other.Baseline) << other.Name;
+      }
+      row.Choose(*form, chosen);
+      form->_BtnOKClick();
+      for (const ControlRow& other : rows) {
+        EXPECT_EQ(other.Get(SaverSetting), &other == &row ? chosen : other.Baseline) << other.Name;
+      }
+    }
+  }
+}
