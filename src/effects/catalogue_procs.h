@@ -6,15 +6,18 @@
 // for this progress to a frame that holds the old picture.
 namespace catalogue {
 
-// Block moves.
-void PushRight(raster::Bitmap24&, const raster::Bitmap24&, int, int, int, int, int);
-void PushLeft(raster::Bitmap24&, const raster::Bitmap24&, int, int, int, int, int);
-void SqueezeRight(raster::Bitmap24&, const raster::Bitmap24&, int, int, int, int, int);
-void SqueezeLeft(raster::Bitmap24&, const raster::Bitmap24&, int, int, int, int, int);
-void PushDown(raster::Bitmap24&, const raster::Bitmap24&, int, int, int, int, int);
-void PushUp(raster::Bitmap24&, const raster::Bitmap24&, int, int, int, int, int);
-void SqueezeDown(raster::Bitmap24&, const raster::Bitmap24&, int, int, int, int, int);
-void SqueezeUp(raster::Bitmap24&, const raster::Bitmap24&, int, int, int, int, int);
+// Block moves, 129..136: the old picture pushed or squeezed aside by the new one. Every pixel of
+// the frame is drawn, so the old picture may come from a bitmap of its own (shown) instead of
+// the frame; shown may be screen.
+bool IsBlockMove(int style);
+void BlockMove(int style, raster::Bitmap24& screen, const raster::Bitmap24& shown,
+               const raster::Bitmap24& picture, int w, int h, int x, int y);
+
+template <int Style>
+void BlockMoveProc(raster::Bitmap24& screen, const raster::Bitmap24& picture, int w, int h, int x,
+                   int y, int) {
+  BlockMove(Style, screen, screen, picture, w, h, x, y);
+}
 
 // Pixel work.
 void Pixelate(raster::Bitmap24&, const raster::Bitmap24&, int, int, int, int, int);

@@ -50,10 +50,17 @@ void DrawPiece(FrameContext& frame, const RectanglePiece& piece) {
 // paints it with its other paint work.
 void ComposeCatalogueFrame(FrameContext& frame) {
   const int w = frame.NewBitmap.Width(), h = frame.NewBitmap.Height();
-  if (catalogue::IsRegionCopy(frame.Style) && CanDrawInOnePass(frame)) {
+  const bool regionCopy = catalogue::IsRegionCopy(frame.Style);
+  if ((regionCopy || catalogue::IsBlockMove(frame.Style)) && CanDrawInOnePass(frame)) {
     const FrameGeometry g = ComputeFrameGeometry(w, h, frame.Progress, frame.Step);
-    catalogue::RegionCopyFrame(frame.Style, frame.ScreenBitmap, frame.OldBitmap, frame.NewBitmap, w,
-                               h, g.X, g.Y, frame.Progress);
+    if (regionCopy) {
+      catalogue::RegionCopyFrame(frame.Style, frame.ScreenBitmap, frame.OldBitmap, frame.NewBitmap,
+                                 w, h, g.X, g.Y, frame.Progress);
+    } else {
+      // A block move draws every pixel: the old picture is read where it is.
+      catalogue::BlockMove(frame.Style, frame.ScreenBitmap, frame.OldBitmap, frame.NewBitmap, w, h,
+                           g.X, g.Y);
+    }
     Invalidate(frame, {0, 0, w, h});
     Fire(frame.OnAfterNewFrame, frame);
     return;

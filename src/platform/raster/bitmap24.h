@@ -48,7 +48,8 @@ class Bitmap24 {
 // Nearest-neighbour stretch with GDI's StretchBlt in colour-on-colour mode: which source pixel
 // lands on which destination pixel is GDI's, at odd sizes too. A negative extent mirrors that
 // axis; a mirrored extent w at x covers x + w + 1 .. x, as GDI's does. Pixels outside either
-// bitmap are left alone; the mapping stays that of the whole rectangles.
+// bitmap are left alone; the mapping stays that of the whole rectangles. dst may be src: the
+// pixels are those of stretching a copy of it.
 void StretchCopy(Bitmap24& dst, int dx, int dy, int dw, int dh, const Bitmap24& src, int sx, int sy,
                  int sw, int sh);
 

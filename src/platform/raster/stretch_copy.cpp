@@ -81,42 +81,69 @@ bool IsIdentityRun(const std::vector<int>& source) {
   return true;
 }
 
-// Writes out[c] = in[offsets[c]] for every pixel of a row. Two pixels go out as one eight-byte
-// store (six bytes of pixels; the other two land on the next pixel, written after them), which
-// halves the stores that bound this loop; only the last pixel is stored as three bytes.
+// The order in which rows can be written within one bitmap so that every row is read before it
+// is overwritten: 1 from the top, -1 from the bottom, 0 when neither will do.
+int InPlaceRowOrder(const AxisMap& rows) {
+  const int first = rows.first, last = rows.first + static_cast<int>(rows.source.size()) - 1;
+  bool down = true, up = true;
+  for (std::size_t k = 0; k < rows.source.size(); ++k) {
+    const int y = first + static_cast<int>(k), from = rows.source[k];
+    down = down && (from >= y || from < first);
+    up = up && (from <= y || from > last);
+  }
+  return down ? 1 : up ? -1 : 0;
+}
+
 }  // namespace
 
 void StretchCopy(Bitmap24& dst, int dx, int dy, int dw, int dh, const Bitmap24& src, int sx, int sy,
                  int sw, int sh) {
-  if (&dst == &src) {
+  const AxisMap columns = MapAxis(dst.Width(), dx, dw, src.Width(), sx, sw, Keep::Last);
+  const AxisMap rows = MapAxis(dst.Height(), dy, dh, src.Height(), sy, sh, Keep::First);
+  if (columns.source.empty() || rows.source.empty()) return;
+
+  // Within one bitmap the rows go in an order that reads each before it is overwritten, and a
+  // row read and written at once is read from a copy of it; only where no order will do is the
+  // whole bitmap copied first.
+  const bool inPlace = &dst == &src;
+  const int order = inPlace ? InPlaceRowOrder(rows) : 1;
+  if (order == 0) {
     const Bitmap24 copy = src;
     StretchCopy(dst, dx, dy, dw, dh, copy, sx, sy, sw, sh);
     return;
   }
-  const AxisMap columns = MapAxis(dst.Width(), dx, dw, src.Width(), sx, sw, Keep::Last);
-  const AxisMap rows = MapAxis(dst.Height(), dy, dh, src.Height(), sy, sh, Keep::First);
-  if (columns.source.empty() || rows.source.empty()) return;
 
   const std::size_t rowBytes = columns.source.size() * 3;
   const bool straight = IsIdentityRun(columns.source);
   std::vector<std::uint32_t> offsets(columns.source.size());
   for (std::size_t c = 0; c < offsets.size(); ++c)
     offsets[c] = static_cast<std::uint32_t>(columns.source[c]) * 3;
-  const RowGather gather(std::move(offsets), static_cast<std::uint32_t>(src.Width()) * 3);
-  int previousSource = -1;
-  for (std::size_t k = 0; k < rows.source.size(); ++k) {
-    const int y = rows.first + static_cast<int>(k);
+  const std::uint32_t sourceRowBytes = static_cast<std::uint32_t>(src.Width()) * 3;
+  const RowGather gather(std::move(offsets), sourceRowBytes);
+  // The gather may read 32 bytes past a pixel of the row, as it may in a bitmap.
+  std::vector<std::uint8_t> rowCopy(inPlace && !straight ? sourceRowBytes + 32 : 0);
+  const int count = static_cast<int>(rows.source.size());
+  int previousSource = -1, previousRow = -1;
+  for (int i = 0; i < count; ++i) {
+    const int k = order > 0 ? i : count - 1 - i;
+    const int y = rows.first + k;
     std::uint8_t* out = dst.Scanline(y) + columns.first * 3;
     if (rows.source[k] == previousSource) {
       // Enlarging repeats rows: copy the row just written.
-      std::memcpy(out, dst.Scanline(y - 1) + columns.first * 3, rowBytes);
+      std::memcpy(out, dst.Scanline(previousRow) + columns.first * 3, rowBytes);
+      previousRow = y;
       continue;
     }
     previousSource = rows.source[k];
+    previousRow = y;
     const std::uint8_t* in = src.Scanline(previousSource);
     if (straight) {
-      std::memcpy(out, in + columns.source[0] * 3, rowBytes);
+      std::memmove(out, in + columns.source[0] * 3, rowBytes);
       continue;
+    }
+    if (inPlace) {
+      std::memcpy(rowCopy.data(), in, sourceRowBytes);
+      in = rowCopy.data();
     }
     gather.Apply(out, in);
   }

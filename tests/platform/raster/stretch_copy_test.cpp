@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/raster/bitmap24.h"
@@ -90,6 +91,45 @@ TEST(StretchCopyTest, RectangleFormPassesRightMinusLeftAsExtent) {
   EXPECT_EQ(SourceOf(byRect, 4, 0), "5,0");
   EXPECT_EQ(SourceOf(byRect, 12, 0), "0,0");
   EXPECT_EQ(SourceOf(byRect, 13, 0), ".");
+}
+
+// Within one bitmap the rows are stretched in an order that reads each before it is overwritten
+// (or from a copy of the row), so the result must be that of stretching a copy: squeezes toward
+// either side and end, enlargements, mirrors, and overlaps no order can serve.
+TEST(StretchCopyTest, WithinOneBitmapDrawsAsFromACopy) {
+  struct Case {
+    int Dx, Dy, Dw, Dh, Sx, Sy, Sw, Sh;
+  };
+  for (const auto& size : {std::pair{61, 37}, std::pair{203, 117}}) {
+    const int w = size.first, h = size.second;
+    const Case cases[] = {
+        {w / 3, 0, w - w / 3, h, 0, 0, w, h},
+        {0, 0, w - w / 3, h, 0, 0, w, h},
+        {0, h / 4, w, h - h / 4, 0, 0, w, h},
+        {0, 0, w, h - h / 4, 0, 0, w, h},
+        {w - 2, 0, 2, h, 0, 0, w, h},
+        {0, h - 1, w, 1, 0, 0, w, h},
+        {0, 0, w, h, w / 4, h / 5, w / 2, h / 2},
+        {0, 0, w, h, w - 1, h - 1, -w, -h},
+        {w / 2, h / 2, w, h, 0, 0, w / 3, h / 3},
+        {3, 5, w - 7, h - 9, 4, 2, w - 2, h - 3},
+        {w / 5, 0, w / 2, h, w / 4, 0, w / 2, h},
+        {0, 0, w, h, 0, h / 3, w, h / 3},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message()
+                   << w << "x" << h << " to " << c.Dx << "," << c.Dy << " " << c.Dw << "x" << c.Dh
+                   << " from " << c.Sx << "," << c.Sy << " " << c.Sw << "x" << c.Sh);
+      Bitmap24 inPlace = CodedPicture(w, h);
+      Bitmap24 fromCopy = inPlace;
+      const Bitmap24 copy = inPlace;
+      raster::StretchCopy(inPlace, c.Dx, c.Dy, c.Dw, c.Dh, inPlace, c.Sx, c.Sy, c.Sw, c.Sh);
+      raster::StretchCopy(fromCopy, c.Dx, c.Dy, c.Dw, c.Dh, copy, c.Sx, c.Sy, c.Sw, c.Sh);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          ASSERT_EQ(SourceOf(inPlace, x, y), SourceOf(fromCopy, x, y)) << x << "," << y;
+    }
+  }
 }
 
 }  // namespace
