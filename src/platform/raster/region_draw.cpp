@@ -1,20 +1,84 @@
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "platform/raster/blit.h"
 #include "platform/raster/region.h"
 #include "platform/raster/row_bands.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace raster {
 
 namespace {
+
+// A copy of a few pixels inlined as at most two overlapping loads and stores of one width: the
+// spans of bar and shred frames are often five pixels wide, too short for a call to pay.
+inline void CopyBytes(std::uint8_t* out, const std::uint8_t* in, std::size_t n) {
+  if (n > 32) {
+    std::memcpy(out, in, n);
+  } else if (n >= 16) {
+    std::uint8_t head[16], tail[16];
+    std::memcpy(head, in, 16);
+    std::memcpy(tail, in + n - 16, 16);
+    std::memcpy(out, head, 16);
+    std::memcpy(out + n - 16, tail, 16);
+  } else if (n >= 8) {
+    std::uint64_t head, tail;
+    std::memcpy(&head, in, 8);
+    std::memcpy(&tail, in + n - 8, 8);
+    std::memcpy(out, &head, 8);
+    std::memcpy(out + n - 8, &tail, 8);
+  } else if (n >= 4) {
+    std::uint32_t head, tail;
+    std::memcpy(&head, in, 4);
+    std::memcpy(&tail, in + n - 4, 4);
+    std::memcpy(out, &head, 4);
+    std::memcpy(out + n - 4, &tail, 4);
+  } else {
+    for (std::size_t i = 0; i < n; ++i) out[i] = in[i];
+  }
+}
+
+// out = mask ? inside : outside, byte by byte, for one row of n bytes.
+void BlendRow(std::uint8_t* out, const std::uint8_t* outside, const std::uint8_t* inside,
+              const std::uint8_t* mask, std::size_t n) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  if (n >= 16) {
+    auto blend16 = [&](std::size_t at) {
+      const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + at));
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(inside + at));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(outside + at));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at),
+                       _mm_or_si128(_mm_and_si128(m, a), _mm_andnot_si128(m, b)));
+    };
+    for (; i + 16 <= n; i += 16) blend16(i);
+    // The last bytes as one more block overlapping the one before: the sources are not the
+    // output, so a byte blended twice comes out the same.
+    if (i < n) blend16(n - 16);
+    return;
+  }
+#endif
+  for (; i < n; ++i)
+    out[i] = static_cast<std::uint8_t>((inside[i] & mask[i]) | (outside[i] & ~mask[i]));
+}
+
+// A band whose spans alternate faster than this many bytes on average is drawn through a byte
+// mask made once for the band: one blending pass beats many short copies.
+constexpr std::size_t kMaskBelowBytes = 96;
 
 // Rows [first, end) of DrawAcrossRegion. The band of rectangles covering each row is found
 // once per band, and every row is written left to right in one go.
 void DrawRowsAcrossRegion(Bitmap24& dst, const Bitmap24& outside, const Bitmap24& inside,
                           const Region& region, int first, int end) {
   const int w = dst.Width();
+  const std::size_t rowBytes = static_cast<std::size_t>(w) * 3;
   const std::vector<Rect>& rects = region.Rects();
+  std::vector<std::uint8_t> mask;
   auto band = std::partition_point(rects.begin(), rects.end(),
                                    [first](const Rect& r) { return r.Bottom <= first; });
   for (int y = first; y < end;) {
@@ -22,10 +86,18 @@ void DrawRowsAcrossRegion(Bitmap24& dst, const Bitmap24& outside, const Bitmap24
         std::find_if(band, rects.end(), [&](const Rect& r) { return r.Top != band->Top; });
     // Rows up to the next band, or to the end, show only the outside picture.
     const int bandTop = band == rects.end() ? end : std::clamp(band->Top, y, end);
-    for (; y < bandTop; ++y)
-      std::memcpy(dst.Scanline(y), outside.Scanline(y), static_cast<std::size_t>(w) * 3);
+    for (; y < bandTop; ++y) std::memcpy(dst.Scanline(y), outside.Scanline(y), rowBytes);
     if (band == rects.end()) break;
     const int bandBottom = std::min(band->Bottom, end);
+    if (y<bandBottom&& static_cast<std::size_t>(bandEnd - band) * kMaskBelowBytes> rowBytes) {
+      mask.assign(rowBytes, 0);
+      for (auto r = band; r != bandEnd; ++r) {
+        const int left = std::clamp(r->Left, 0, w), right = std::clamp(r->Right, left, w);
+        std::memset(mask.data() + left * 3, 0xFF, static_cast<std::size_t>(right - left) * 3);
+      }
+      for (; y < bandBottom; ++y)
+        BlendRow(dst.Scanline(y), outside.Scanline(y), inside.Scanline(y), mask.data(), rowBytes);
+    }
     for (; y < bandBottom; ++y) {
       std::uint8_t* d = dst.Scanline(y);
       const std::uint8_t* o = outside.Scanline(y);
@@ -33,11 +105,11 @@ void DrawRowsAcrossRegion(Bitmap24& dst, const Bitmap24& outside, const Bitmap24
       int x = 0;
       for (auto r = band; r != bandEnd; ++r) {
         const int left = std::clamp(r->Left, x, w), right = std::clamp(r->Right, left, w);
-        std::memcpy(d + x * 3, o + x * 3, static_cast<std::size_t>(left - x) * 3);
-        std::memcpy(d + left * 3, n + left * 3, static_cast<std::size_t>(right - left) * 3);
+        CopyBytes(d + x * 3, o + x * 3, static_cast<std::size_t>(left - x) * 3);
+        CopyBytes(d + left * 3, n + left * 3, static_cast<std::size_t>(right - left) * 3);
         x = right;
       }
-      std::memcpy(d + x * 3, o + x * 3, static_cast<std::size_t>(w - x) * 3);
+      CopyBytes(d + x * 3, o + x * 3, rowBytes - static_cast<std::size_t>(x) * 3);
     }
     band = bandEnd;
   }

@@ -262,4 +262,56 @@ TEST(DrawThroughRegionTest, CopiesOnlyInsideTheRegionInDestinationCoordinates) {
   EXPECT_EQ(raster_test::Rows(shifted), (std::vector<std::string>{"ghx", "klx"}));
 }
 
+// Regions of every kind the frame styles make: dense bars and jittered columns (blended through
+// a mask), a few wide pieces (copied span by span), whole rows, and pieces reaching past the
+// picture on every side.
+std::vector<Region> AcrossRegions(int w, int h) {
+  std::mt19937 rng(static_cast<unsigned>(w * 7919 + h));
+  auto below = [&](int n) {
+    return n > 0 ? static_cast<int>(rng() % static_cast<unsigned>(n)) : 0;
+  };
+  std::vector<Region> regions = {Region(), Region::FromRect({0, 0, w, h}),
+                                 Region::FromRect({-3, -2, w + 4, h / 2}),
+                                 Region::FromRect({w / 3, -5, w + 9, h + 9})};
+  for (int period : {2, 3, 10}) {
+    std::vector<Rect> bars;
+    for (int x = -1; x < w + 1; x += period)
+      bars.push_back({x, below(h + 2) - 1, x + 1 + below(period), h + 1});
+    for (int y = 0; y < h; y += 2 * period) bars.push_back({-2, y, below(w + 4), y + period});
+    regions.push_back(Region::FromRects(bars));
+  }
+  std::vector<Rect> few;
+  for (int i = 0; i < 4; ++i) {
+    const int left = below(w + 6) - 3, top = below(h + 6) - 3;
+    few.push_back({left, top, left + 1 + below(w), top + 1 + below(h)});
+  }
+  regions.push_back(Region::FromRects(few));
+  return regions;
+}
+
+TEST(DrawAcrossRegionTest, EveryPixelFromInsideInTheRegionAndFromOutsideElsewhere) {
+  // Rows shorter than one vector step, just longer, and long; frames big enough to be drawn in
+  // two bands of rows.
+  const int sizes[][2] = {{1, 1}, {5, 3}, {6, 4}, {16, 2}, {37, 23}, {203, 61}, {613, 431}};
+  for (const auto& size : sizes) {
+    const int w = size[0], h = size[1];
+    const raster::Bitmap24 inside = raster_test::CodedPicture(w, h);
+    raster::Bitmap24 outside(w, h);
+    outside.Fill(0x123456);
+    const std::vector<Region> regions = AcrossRegions(w, h);
+    for (std::size_t k = 0; k < regions.size(); ++k) {
+      SCOPED_TRACE(testing::Message() << w << "x" << h << " region " << k);
+      raster::Bitmap24 dst(w, h);
+      dst.Fill(0xFEDCBA);  // neither source: a pixel left undrawn shows
+      raster::DrawAcrossRegion(dst, outside, inside, regions[k]);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const raster::Color want =
+              regions[k].Contains(x, y) ? inside.Pixel(x, y) : outside.Pixel(x, y);
+          ASSERT_EQ(dst.Pixel(x, y), want) << x << "," << y;
+        }
+    }
+  }
+}
+
 }  // namespace
