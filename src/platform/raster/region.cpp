@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <iterator>
 
 #include "platform/raster/region_builder.h"
 
@@ -140,7 +141,10 @@ Region FromRowsCovered(const std::vector<Rect>& rects, int top, int bottom) {
 // same rectangles cover every row, so their spans, merged, make one band. The work grows with
 // the edges times the rectangles crossing them.
 Region FromSweep(std::vector<Rect>& rects) {
-  std::sort(rects.begin(), rects.end(), [](const Rect& a, const Rect& b) { return a.Top < b.Top; });
+  auto byLeft = [](const Rect& a, const Rect& b) { return a.Left < b.Left; };
+  std::sort(rects.begin(), rects.end(), [](const Rect& a, const Rect& b) {
+    return a.Top != b.Top ? a.Top < b.Top : a.Left < b.Left;
+  });
   std::vector<int> edges;
   edges.reserve(rects.size() * 2);
   for (const Rect& r : rects) {
@@ -150,18 +154,33 @@ Region FromSweep(std::vector<Rect>& rects) {
   std::sort(edges.begin(), edges.end());
   edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
 
+  // The rectangles crossing the sweep stay ordered by their left edges: those starting at an
+  // edge are merged in, so each band's spans come out sorted without sorting them again.
   Region::Builder builder;
-  std::vector<const Rect*> active;
+  std::vector<Rect> active, merged;
   std::vector<Span> spans;
   std::size_t next = 0;
   for (std::size_t e = 0; e + 1 < edges.size(); ++e) {
     const int top = edges[e], bottom = edges[e + 1];
-    std::erase_if(active, [top](const Rect* r) { return r->Bottom <= top; });
-    while (next < rects.size() && rects[next].Top <= top) active.push_back(&rects[next++]);
+    std::erase_if(active, [top](const Rect& r) { return r.Bottom <= top; });
+    const std::size_t from = next;
+    while (next < rects.size() && rects[next].Top <= top) ++next;
+    if (next > from) {
+      merged.clear();
+      std::merge(active.begin(), active.end(), rects.begin() + static_cast<std::ptrdiff_t>(from),
+                 rects.begin() + static_cast<std::ptrdiff_t>(next), std::back_inserter(merged),
+                 byLeft);
+      active.swap(merged);
+    }
     if (active.empty()) continue;
     spans.clear();
-    for (const Rect* r : active) spans.push_back({r->Left, r->Right});
-    builder.AddBand(top, bottom, spans);
+    for (const Rect& r : active) {
+      if (!spans.empty() && r.Left <= spans.back().Right)
+        spans.back().Right = std::max(spans.back().Right, r.Right);
+      else
+        spans.push_back({r.Left, r.Right});
+    }
+    builder.AddSortedBand(top, bottom, spans);
   }
   return builder.Finish();
 }
