@@ -217,8 +217,10 @@ TEST(RegionTest, ManyPiecesMadeAtOnceEqualTheirUnionOneByOne) {
     for (int k = 0; k < count; ++k) {
       const int left = static_cast<int>(random() % span) - 2,
                 top = static_cast<int>(random() % span) - 2;
+      // Short rectangles, as shapes are made of, and tall ones, which take another way.
+      const int tallest = round % 2 ? 9 : 300;
       const Rect r{left, top, left + static_cast<int>(random() % 9) - 1,
-                   top + static_cast<int>(random() % 9) - 1};
+                   top + static_cast<int>(random() % tallest) - 1};
       rects.push_back(r);
       if (!r.IsEmpty()) united = united.United(Region::FromRect(r));
       shapes.push_back(k % 2 ? Region::Ellipse(r.Left, r.Top, r.Right + 3, r.Bottom + 4)
