@@ -69,14 +69,6 @@ struct PixelMasks {
 
 }  // namespace
 
-bool HasVectors() {
-#ifdef VANDRI_PIXEL_VECTORS
-  return true;
-#else
-  return false;
-#endif
-}
-
 void FadePlain(std::uint8_t* out, const std::uint8_t* under, const std::uint8_t* next, int bytes,
                int progress) {
   for (int i = 0; i < bytes; ++i)

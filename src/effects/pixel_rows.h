@@ -8,8 +8,6 @@
 // takes the vector form where there is one. Rows are bytes B, G, R per pixel.
 namespace pixel_rows {
 
-bool HasVectors();
-
 // Cross-fade: out[i] = under[i] * (100 - p) / 100 + p * next[i] / 100, each part rounded down.
 void Fade(std::uint8_t* out, const std::uint8_t* under, const std::uint8_t* next, int bytes,
           int progress);
