@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "mpegdll/input.h"
@@ -39,6 +41,9 @@ class FileInput : public Input {
 }  // namespace
 
 std::unique_ptr<Input> OpenFileInput(const std::string& path) {
+  // Only a file with data on a disk: opening a pipe or a device could wait for good.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) return nullptr;
   return std::make_unique<FileInput>(file);

@@ -25,7 +25,9 @@ class Mpg123Decoder : public Decoder {
     if (mpg123_replace_reader_handle(handle_, ReadInput, SeekInput, nullptr) != MPG123_OK) {
       return InternalDecoderError;
     }
-    long flags = MPG123_QUIET;
+    // Tags are never shown, and parsing one costs time that grows with the square of its
+    // frames: a crafted tag would hold up the caller for minutes. They are skipped by their size.
+    long flags = MPG123_QUIET | MPG123_SKIP_ID3V2;
     // A stream that cannot seek is read once, front to back: no peeking at its end.
     if (!input.Seekable()) flags |= MPG123_NO_PEEK_END;
     mpg123_param(handle_, MPG123_ADD_FLAGS, flags, 0);

@@ -1,10 +1,15 @@
 // The decoder library as the saver loads it: MP3 files made by lame, played into PCM files and
 // compared with what the mpg123 program decodes from them.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "mpegdll/decoder_library.h"
@@ -108,6 +113,58 @@ TEST_F(DecoderLibraryTest, DamagedOrMissingInputFailsWithTheInputCode) {
   EXPECT_EQ(lib.LastError(), InputStreamError);
 }
 
+// Runs what in a child process, whose exit code is what answers; false when it answered
+// false, or had not answered within the time (the child is then ended).
+bool AnswersTrueWithin(int seconds, const std::function<bool()>& what) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(what() ? 0 : 1);
+  for (int tenth = 0; tenth < seconds * 10; ++tenth) {
+    int status = 0;
+    if (::waitpid(child, &status, WNOHANG) == child) {
+      return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    ::usleep(100000);
+  }
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  return false;
+}
+
+// An MP3 whose ID3v2 tag holds many distinct frames, each a user text of its own.
+std::string TaggedMp3(const std::string& mp3, int frames) {
+  std::string tag;
+  for (int i = 0; i < frames; ++i) {
+    const std::string body = std::string(1, '\0') + "d" + std::to_string(i) + '\0' + "v";
+    tag += "TXXX";
+    for (int shift = 24; shift >= 0; shift -= 8) tag += static_cast<char>(body.size() >> shift);
+    tag += std::string(2, '\0') + body;
+  }
+  std::string header = "ID3\x03";
+  header += std::string(2, '\0');
+  for (int shift = 21; shift >= 0; shift -= 7) {
+    header += static_cast<char>((tag.size() >> shift) & 0x7F);
+  }
+  return header + tag + ReadAll(mp3);
+}
+
+// Opening runs on the caller's thread: a file that would keep the library reading for minutes,
+// or wait for good, must not. (Parsing this tag took minutes; a named pipe nobody writes to
+// never answers. A minute is far beyond what the open costs.)
+TEST_F(DecoderLibraryTest, HostileFilesOpenPromptly) {
+  const std::string tagged = env.Path("tagged.mp3");
+  WriteAll(tagged, TaggedMp3(Mp3("tone.mp3", 1), 300000));
+  const std::string pipe = env.Path("pipe.mp3");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_TRUE(AnswersTrueWithin(60, [&] {
+    lib.OpenFile(tagged.c_str());
+    return lib.LastError() == NoError && std::abs(lib.Query(GetLength) - 1000) < 60;
+  })) << "the tagged MP3 did not open at once, or not as a one-second track";
+  EXPECT_TRUE(AnswersTrueWithin(60, [&] {
+    lib.OpenFile(pipe.c_str());
+    return lib.LastError() == InputStreamError;
+  })) << "opening a named pipe waited, or did not fail";
+}
+
 // The names arrive in buffers of 512 and 260 bytes; one that is not terminated within its
 // buffer is refused, and nothing past the buffer is read (the sanitizer sees to that).
 TEST_F(DecoderLibraryTest, NamesNotEndingInTheirBuffersAreRefused) {
@@ -122,7 +179,8 @@ TEST_F(DecoderLibraryTest, NamesNotEndingInTheirBuffersAreRefused) {
   lib.SetOutput(PcmFileDevice, outputName.data());
   EXPECT_EQ(lib.LastError(), OutputDeviceFailure);
   // The longest name that fits is taken.
-  std::string longest = env.Root() + "/" + std::string(OutputNameBufferSize - 2 - env.Root().size(), 'c');
+  std::string longest =
+      env.Root() + "/" + std::string(OutputNameBufferSize - 2 - env.Root().size(), 'c');
   lib.SetOutput(PcmFileDevice, longest.c_str());
   EXPECT_EQ(lib.LastError(), NoError);
 }
