@@ -18,6 +18,7 @@ std::unique_ptr<TMPEGPlayer> MpegPlayer;
 std::function<void()> PlayEndHandler = [] { PlayTrack(); };
 std::function<void()> NotifyHandler = [] {};
 std::int32_t PackageTrackIndex = -1;
+std::string MpegLibraryFolder;
 
 namespace {
 
@@ -33,7 +34,7 @@ void StartPlainMusic(TStringList& list) {
 }
 
 void StartPackagedMusic(const TStringList& list) {
-  EnsureMpegLibrary();
+  MpegLibraryFolder = EnsureMpegLibrary();
   // The end of an MPEG or MCI track comes back here for the next item.
   PlayEndHandler = [] { StartMusic(); };
   NotifyHandler = [] { StartMusic(); };
@@ -122,12 +123,14 @@ void PlayByMpeg(const std::string& file) {
       player.SetOutputDevice(TOutputDevice::wavemapper);
       player.StartPos = 0;
       player.EndPos = 0;
-      player.PathToDLL.clear();
+      // A packaged saver loads the library it carries, and no other.
+      player.PathToDLL = PackagePresent ? MpegLibraryFolder : std::string();
       player.OnPlayEnd = [handler = PlayEndHandler](TMPEGPlayer&) {
         if (handler) handler();
       };
-      // Loaded once: a library that fails here leaves every later MP3 silent.
-      Guarded([&] { player.LoadDecoder(); });
+      // Loaded once: a library that fails here, or a packaged saver without one, leaves every
+      // later MP3 silent.
+      if (!PackagePresent || !MpegLibraryFolder.empty()) Guarded([&] { player.LoadDecoder(); });
     }
     MpegPlayer->SetStreamName(file);
     MpegPlayer->OpenStream();

@@ -18,6 +18,8 @@ extern std::function<void()> PlayEndHandler;
 extern std::function<void()> NotifyHandler;
 // Index into MusicList of the item a packaged saver started last; -1 before the first.
 extern std::int32_t PackageTrackIndex;
+// Where a packaged saver's own MPEG library lies; empty when it carries none.
+extern std::string MpegLibraryFolder;
 
 void StartMusic();
 void StopMusic();

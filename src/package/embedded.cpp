@@ -9,6 +9,7 @@
 #include "package/member_name.h"
 #include "package/package.h"
 #include "package/unpack_budget.h"
+#include "platform/os/files.h"
 #include "settings/saver_setting.h"
 #include "util/strings.h"
 #include "util/work_folder.h"
@@ -55,22 +56,66 @@ bool CopyRange(os::ReadStream& stream, const ItemRange& range, const std::string
 
 void ForgetRequestedItems() { requestedItems.clear(); }
 
-void ExtractEmbeddedItem(const std::string& key, const std::string& target,
-                         const std::string& destFolder) {
-  if (!SettingsIni || !PackageStream) return;
+namespace {
+
+constexpr char MpegLibraryName[] = "MPEGDLL.DLL";
+// A folder of the working folder that only this run writes.
+constexpr char MpegLibraryFolderName[] = "decoder";
+
+// Steps 1 to 3 of an extraction: the item's bytes copied to target + "~", whose path copy
+// receives. False when there is no such item, the same request was carried out before, or
+// the copy failed.
+bool CopyOutItem(const std::string& key, const std::string& target, const std::string& destFolder,
+                 std::string& copy) {
+  if (!SettingsIni || !PackageStream) return false;
   // Callers build target as a folder + the item's name; a name that is not a bare file name
   // would write outside that folder.
-  if (!IsBareFileName(key) || !IsBareFileName(ExtractFileName(target))) return;
+  if (!IsBareFileName(key) || !IsBareFileName(ExtractFileName(target))) return false;
   ItemRange range;
-  if (!FindItemRange(key, PackageStream->Size(), range)) return;
-  if (!requestedItems.emplace(key, target, destFolder, range.Start, range.End).second) return;
+  if (!FindItemRange(key, PackageStream->Size(), range)) return false;
+  if (!requestedItems.emplace(key, target, destFolder, range.Start, range.End).second) return false;
   const auto size = static_cast<std::uint64_t>(range.End - range.Start);
-  const std::string folder = ExtractFilePath(target);
-  const std::string what = "embedded item \"" + key + "\"";
-  std::string copy = target + "~";
-  if (!PackageBudget.Take(size, folder, what) || !CopyRange(*PackageStream, range, copy)) return;
+  copy = target + "~";
+  return PackageBudget.Take(size, ExtractFilePath(target), "embedded item \"" + key + "\"") &&
+         CopyRange(*PackageStream, range, copy);
+}
+
+// The file of folder named as the library, in any letter case; empty when there is none.
+std::string FindMpegLibrary(const std::string& folder) {
+  for (const os::DirEntry& entry : os::ListDirectory(folder)) {
+    if (!entry.IsDirectory && SameText(entry.Name, MpegLibraryName)) return folder + entry.Name;
+  }
+  return {};
+}
+
+// The system folder holds the library a saver carries: a different file there is replaced.
+void PlaceInSystemFolder(const std::string& library) {
+  const std::string target = SystemFolder + MpegLibraryName;
+  const std::int64_t size = os::FileSize(library);
+  std::string carried, installed;
+  if (size < 0 || !os::ReadFileBytes(library, carried)) return;
+  if (os::FileSize(target) == size && os::ReadFileBytes(target, installed) &&
+      installed == carried) {
+    return;
+  }
+  if (!PackageBudget.Take(static_cast<std::uint64_t>(size), SystemFolder, "the MPEG library")) {
+    return;
+  }
+  os::ForceDirectories(SystemFolder);
+  os::WriteFileAtomic(target, carried);
+}
+
+}  // namespace
+
+void ExtractEmbeddedItem(const std::string& key, const std::string& target,
+                         const std::string& destFolder) {
+  std::string copy;
+  if (!CopyOutItem(key, target, destFolder, copy)) return;
   if (SettingsIni->ReadBool("notzip", key, false)) {
-    if (PackageBudget.Take(size, folder, what)) os::CopyFile(copy, target);
+    const auto size = static_cast<std::uint64_t>(os::FileSize(copy));
+    if (PackageBudget.Take(size, ExtractFilePath(target), "embedded item \"" + key + "\"")) {
+      os::CopyFile(copy, target);
+    }
   } else {
     ExtractArchive(copy, destFolder);
   }
@@ -83,8 +128,21 @@ void ExtractArchive(const std::string& zipPath, const std::string& destFolder) {
   ArchiveReader->Unpack(zipPath, folder, PackageBudget);
 }
 
-void EnsureMpegLibrary() {
-  if (!PackagePresent) return;
-  if (os::FileExists(SystemFolder + "MPEGDLL.DLL")) return;
-  ExtractEmbeddedItem("MPEGDLL.DLL", WorkFolder + "MPEGDLL.DLL", SystemFolder);
+std::string EnsureMpegLibrary() {
+  if (!PackagePresent || WorkFolder.empty()) return {};
+  const std::string folder = WorkFolder + MpegLibraryFolderName + os::PathDelim();
+  std::string copy;
+  if (CopyOutItem(MpegLibraryName, WorkFolder + MpegLibraryName, folder, copy)) {
+    os::ForceDirectories(folder);
+    if (SettingsIni->ReadBool("notzip", MpegLibraryName, false)) {
+      os::CopyFile(copy, folder + MpegLibraryName);
+    } else {
+      // Only the library: no other member of its archive lands anywhere.
+      if (!ArchiveReader) ArchiveReader = std::make_unique<TArchiveReader>();
+      ArchiveReader->Unpack(copy, folder, PackageBudget, MpegLibraryName);
+    }
+    const std::string library = FindMpegLibrary(folder);
+    if (!library.empty()) PlaceInSystemFolder(library);
+  }
+  return FindMpegLibrary(folder).empty() ? std::string() : folder;
 }

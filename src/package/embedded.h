@@ -17,5 +17,8 @@ void ExtractEmbeddedItem(const std::string& key, const std::string& target,
 void ForgetRequestedItems();
 // Unpacks every member of the ZIP file into destFolder (WorkFolder when empty).
 void ExtractArchive(const std::string& zipPath, const std::string& destFolder);
-// Puts the MPEG library into SystemFolder before music starts (package mode only).
-void EnsureMpegLibrary();
+// Before music starts (package mode only): unpacks the MPEG library the saver carries, and
+// nothing else of its item, into a folder of the working folder, and puts the same file into
+// SystemFolder, replacing one that differs. The folder to load the library from; empty when
+// the saver carries none, so that no library another saver left is ever loaded instead.
+std::string EnsureMpegLibrary();

@@ -7,6 +7,7 @@
 #include "package/member_name.h"
 #include "package/unpack_budget.h"
 #include "package/zip_directory.h"
+#include "util/strings.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ int TArchiveReader::Unpack(const std::string& zipPath, const std::string& destFo
 }
 
 int TArchiveReader::Unpack(const std::string& zipPath, const std::string& destFolder,
-                           UnpackBudget& budget) {
+                           UnpackBudget& budget, const std::string& onlyName) {
   if (destFolder.empty()) return 0;
   auto stream = os::OpenReadStream(zipPath);
   if (!stream) return 0;
@@ -63,7 +64,7 @@ int TArchiveReader::Unpack(const std::string& zipPath, const std::string& destFo
   Member member;
   while (directory.Next(member)) {
     std::string name = SafeMemberFileName(member.Name);
-    if (name.empty()) continue;
+    if (name.empty() || (!onlyName.empty() && !SameText(name, onlyName))) continue;
     std::int64_t dataOffset = 0;
     if (!LocateMemberData(*stream, directory.FileSize(), member, dataOffset)) continue;
     std::string what = "member \"" + member.Name + "\" of " + zipPath;

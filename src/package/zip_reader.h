@@ -25,6 +25,8 @@ class TArchiveReader {
   // Unpacks every member that is safe to write, replacing existing files; returns how many.
   // Members whose data overlap one unpacked before are refused, and the members together may
   // write no more than the budget allows (without one: the bound of an archive of this size).
+  // With onlyName, just the members of that file name (letters compared without case).
   int Unpack(const std::string& zipPath, const std::string& destFolder);
-  int Unpack(const std::string& zipPath, const std::string& destFolder, UnpackBudget& budget);
+  int Unpack(const std::string& zipPath, const std::string& destFolder, UnpackBudget& budget,
+             const std::string& onlyName = {});
 };

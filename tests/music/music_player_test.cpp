@@ -52,6 +52,9 @@ class MusicTest : public ::testing::Test {
     MusicPollTimer.reset();
     MusicSet = TMyMusicSet();
     PackageTrackIndex = -1;
+    MpegLibraryFolder.clear();
+    PackageStream.reset();
+    SettingsIni.reset();
     PlayEndHandler = [] { PlayTrack(); };
     NotifyHandler = [] {};
     PlayerFactory = TPlayerFactory();
@@ -249,6 +252,41 @@ TEST_F(MusicTest, MpegTrackEndPlaysTheNextEntry) {
   decoder->EndPlayback();
   MpegPlayer->TimerTick();
   EXPECT_EQ(TakeLog(), Log{"mci " + b});
+}
+
+// A packaged saver plays its MP3s through the library it carries; one that carries none loads
+// none, even where another saver left one in the system folder.
+TEST_F(MusicTest, PackagedSaverLoadsOnlyTheLibraryItCarries) {
+  PackagePresent = true;
+  File("a.mp3");
+  SaverSetting.MusicList = {"a.mp3"};
+  auto left = InstallDecoder();
+  StartMusic();
+  ASSERT_TRUE(MpegPlayer);
+  EXPECT_FALSE(MpegPlayer->Loaded());
+  EXPECT_EQ(left->TakeLog(), "");
+  FinalizeMusic();
+
+  // The same library, carried as a plain item of the saver file, while the system folder
+  // holds one that cannot be loaded.
+  const std::string saver = env.Path("saver.scr");
+  std::ofstream(saver, std::ios::binary)
+      << std::string(100, 'x')
+      << std::ifstream(FakeFolder("complete") + "mpegdll.dll", std::ios::binary).rdbuf();
+  const auto end = std::filesystem::file_size(saver);
+  // A new file in its place: the old one is still loaded by the test.
+  std::filesystem::remove(SystemFolder + "MPEGDLL.DLL");
+  std::filesystem::copy_file(FakeFolder("without_seek") + "mpegdll.dll",
+                             SystemFolder + "MPEGDLL.DLL");
+  PackageStream = os::OpenReadStream(saver);
+  PackageTrackIndex = -1;
+  SettingsIni = std::make_unique<TIniFile>();
+  SettingsIni->LoadFromText("[zippos]\nMPEGDLL.DLL_1=100\nMPEGDLL.DLL_2=" + std::to_string(end) +
+                            "\n[notzip]\nMPEGDLL.DLL=1\n");
+  StartMusic();
+  ASSERT_TRUE(MpegPlayer);
+  EXPECT_TRUE(MpegPlayer->Loaded());
+  EXPECT_FALSE(MpegLibraryFolder.empty());
 }
 
 TEST_F(MusicTest, DecoderIsLoadedOnceAndNeverRetried) {

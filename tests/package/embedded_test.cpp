@@ -165,22 +165,58 @@ TEST_F(EmbeddedTest, ItemsCountAgainstThePackagesBudget) {
   EXPECT_NE(said.find("y.txt"), std::string::npos) << said;
 }
 
-TEST_F(EmbeddedTest, MpegLibraryGoesIntoTheSystemFolderOnce) {
-  std::string zip = BuildZip({{.Name = "MPEGDLL.DLL", .Data = "library code"}});
-  UseSaver(zip, "[zippos]\n" + Range("MPEGDLL.DLL", 1000, 1000 + zip.size()));
+// The library a saver carries is the one it loads: unpacked alone into a folder of this run,
+// and put into the system folder in place of a different one. A saver without one gets none.
+TEST_F(EmbeddedTest, MpegLibraryIsTheOneTheSaverCarries) {
   SystemFolder = env.Path("system") + "/";
+  std::filesystem::create_directory(SystemFolder);
+  std::string zip = BuildZip({{.Name = "planted.so", .Data = "other code"},
+                              {.Name = "mpegdll.dll", .Data = "library code"},
+                              {.Name = "MPEGDLL.DLL.bak", .Data = "more"}});
+  struct Case {
+    const char* what;
+    std::string item;
+    std::string notzip;
+    const char* installed;  // in the system folder before; nullptr: nothing
+  };
+  const Case cases[] = {
+      {"a ZIP item, nothing installed", zip, "", nullptr},
+      {"a ZIP item over another saver's library", zip, "", "installed by another saver"},
+      {"a ZIP item over a library of the same size", zip, "", "LIBRARY CODE"},
+      {"a plain item over the same library", "library code", "[notzip]\nMPEGDLL.DLL=1\n",
+       "library code"},
+      {"a plain item over a longer library", "library code", "[notzip]\nMPEGDLL.DLL=1\n",
+       "library code, and more"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(SystemFolder);
+    std::filesystem::create_directory(SystemFolder);
+    if (c.installed != nullptr) WriteAll(SystemFolder + "MPEGDLL.DLL", c.installed);
+    UseSaver(c.item, "[zippos]\n" + Range("MPEGDLL.DLL", 1000, 1000 + c.item.size()) + c.notzip);
+    ForgetRequestedItems();
 
-  PackagePresent = false;
-  EnsureMpegLibrary();
-  EXPECT_FALSE(std::filesystem::exists(SystemFolder + "MPEGDLL.DLL"));
+    PackagePresent = false;
+    EXPECT_EQ(EnsureMpegLibrary(), "");
+    PackagePresent = true;
+    const std::string folder = EnsureMpegLibrary();
+    ASSERT_FALSE(folder.empty());
+    // Only the library comes out of its archive, wherever it goes.
+    const std::string name = c.notzip.empty() ? "mpegdll.dll" : "MPEGDLL.DLL";
+    EXPECT_EQ(TreeOf(work), (std::set<std::string>{"MPEGDLL.DLL~", "decoder", "decoder/" + name}));
+    EXPECT_EQ(folder, work + "decoder/");
+    EXPECT_EQ(ReadAll(folder + name), "library code");
+    EXPECT_EQ(TreeOf(SystemFolder), std::set<std::string>{"MPEGDLL.DLL"});
+    EXPECT_EQ(ReadAll(SystemFolder + "MPEGDLL.DLL"), "library code");
+    EXPECT_EQ(EnsureMpegLibrary(), folder);
+    std::filesystem::remove_all(work);
+    std::filesystem::create_directory(work);
+  }
 
-  PackagePresent = true;
-  EnsureMpegLibrary();
+  // A saver that carries no library loads none, whatever the system folder holds.
+  UseSaver("", "[Set]\n");
+  EXPECT_EQ(EnsureMpegLibrary(), "");
   EXPECT_EQ(ReadAll(SystemFolder + "MPEGDLL.DLL"), "library code");
-
-  WriteAll(SystemFolder + "MPEGDLL.DLL", "installed earlier");
-  EnsureMpegLibrary();
-  EXPECT_EQ(ReadAll(SystemFolder + "MPEGDLL.DLL"), "installed earlier");
 }
 
 TEST_F(EmbeddedTest, WithoutDocumentOrStreamNothingHappens) {

@@ -20,16 +20,17 @@ TEST_F(PackMusicTest, ASaverWithMusicCarriesTheDecoderLibraryTheSaverCanLoad) {
     EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
   }
 
-  // The saver unpacks it into its system folder, where the library search finds it.
+  // The saver unpacks it for itself, and into its system folder.
   env.Set("XDG_DATA_HOME", env.Path("data"));
   SystemFolder = os::SystemFolderPath();
   os::ForceDirectories(SystemFolder);
   OpenPackageFile(In("s.scr"));
   ASSERT_TRUE(PackagePresent);
   SettingsIni = std::make_unique<TIniFile>(SettingsFileName);
-  EnsureMpegLibrary();
+  const std::string folder = EnsureMpegLibrary();
+  ASSERT_FALSE(folder.empty());
   EXPECT_TRUE(ReadAll(SystemFolder + "MPEGDLL.DLL") == library);
-  auto loaded = os::LoadDynamicLibrary("mpegdll.dll");
+  auto loaded = os::LoadDynamicLibrary(folder + "mpegdll.dll");
   ASSERT_TRUE(loaded);
   EXPECT_NE(loaded->Symbol("LastError"), nullptr);
 }
@@ -48,18 +49,30 @@ TEST_F(PackMusicTest, TheLibraryComesWithMusicOrWhenNamed) {
   const Case cases[] = {
       {"no music", "[Set]\nPlayMusic=1\n", {}, 0, "embedded items:\n", false},
       {"an empty music list", "[Music]\n", {}, 0, "embedded items:\n", false},
-      {"another library named", "[Music]\na.mp3=1\n", {"--mpegdll", other}, 0,
-       "    MPEGDLL.DLL  23 bytes", true},
-      {"a library named without music", "[Set]\n", {"--mpegdll", other}, 0,
-       "    MPEGDLL.DLL  23 bytes", true},
-      {"a missing library", "[Music]\na.mp3=1\n", {"--mpegdll", In("none.dll")}, 1,
-       "none.dll is missing", false},
+      {"another library named",
+       "[Music]\na.mp3=1\n",
+       {"--mpegdll", other},
+       0,
+       "    MPEGDLL.DLL  23 bytes",
+       true},
+      {"a library named without music",
+       "[Set]\n",
+       {"--mpegdll", other},
+       0,
+       "    MPEGDLL.DLL  23 bytes",
+       true},
+      {"a missing library",
+       "[Music]\na.mp3=1\n",
+       {"--mpegdll", In("none.dll")},
+       1,
+       "none.dll is missing",
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove(In("s.scr"));
-    std::vector<std::string> args = {"--runtime", runtime, "--out", In("s.scr"), "--settings",
-                                     Write("saver.ini", c.settings)};
+    std::vector<std::string> args = {"--runtime", runtime,      "--out",
+                                     In("s.scr"), "--settings", Write("saver.ini", c.settings)};
     args.insert(args.end(), c.extra.begin(), c.extra.end());
     ASSERT_EQ(Pack(args), c.status) << ToolLog();
     if (c.status == 0) {
