@@ -6,6 +6,8 @@
 #include "music/platform_players.h"
 #include "music/player_choice.h"
 #include "music/real_media_name.h"
+#include "music/skipped_entries.h"
+#include "music/web_address.h"
 #include "package/embedded.h"
 #include "package/package.h"
 #include "platform/os/files.h"
@@ -17,6 +19,7 @@
 std::unique_ptr<TMPEGPlayer> MpegPlayer;
 std::function<void()> PlayEndHandler = [] { PlayTrack(); };
 std::function<void()> NotifyHandler = [] {};
+std::function<void()> WebEndHandler = [] { PlayTrack(); };
 std::int32_t PackageTrackIndex = -1;
 std::string MpegLibraryFolder;
 
@@ -33,12 +36,33 @@ void StartPlainMusic(TStringList& list) {
   PlayTrack();
 }
 
-void StartPackagedMusic(const TStringList& list) {
-  MpegLibraryFolder = EnsureMpegLibrary();
-  // The end of an MPEG or MCI track comes back here for the next item.
-  PlayEndHandler = [] { StartMusic(); };
-  NotifyHandler = [] { StartMusic(); };
-  const auto count = static_cast<std::int32_t>(list.size());
+// Hands CurrentFile to its player. False when it is a web address that cannot play here: the
+// caller skips it.
+bool PlayCurrentFile() {
+  const std::string& file = MusicSet.CurrentFile;
+  if (file.find("://") != std::string::npos) {
+    if (!IsPlayableWebAddress(file)) return false;
+    return IsRealMediaName(file) ? PlayByRealAudio(file) : PlayByMediaPlayer(file);
+  }
+  // Only a regular file: opening a pipe or a device could hold the window thread for good.
+  if (!file.empty() && os::IsRegularFile(file)) {
+    if (UpperCase(ExtractFileExt(file)) == ".MP3" && !UseMciForMp3) {
+      PlayByMpeg(file);
+    } else {
+      PlayByMci(file);
+    }
+  }
+  return true;
+}
+
+bool PlayNamedTrack(const std::string& name) {
+  MusicSet.CurrentFile = name;
+  if (MusicSet.Playlist) MusicSet.Playlist->clear();
+  return PlayCurrentFile();
+}
+
+// Moves PackageTrackIndex on by the order rules; -1 when the music has ended.
+void NextPackageTrack(std::int32_t count) {
   if (SaverSetting.RandomMusic) {
     // Random picks never end, whatever LoopMusic says.
     Randomize();
@@ -46,27 +70,26 @@ void StartPackagedMusic(const TStringList& list) {
   } else if (++PackageTrackIndex >= count) {
     PackageTrackIndex = SaverSetting.LoopMusic ? 0 : -1;
   }
-  if (PackageTrackIndex == -1) return;
-  std::string item = list[PackageTrackIndex];
-  // An item that cannot be used starts nothing, so no end follows: the music ends here.
-  if (ResolveMediaItem(item)) PlayTrack(item);
 }
 
-void PlayCurrentFile() {
-  const std::string& file = MusicSet.CurrentFile;
-  if (file.find("://") != std::string::npos) {
-    if (IsRealMediaName(file)) {
-      PlayByRealAudio(file);
-    } else {
-      PlayByMediaPlayer(file);
-    }
-  } else if (!file.empty() && os::FileExists(file)) {
-    if (UpperCase(ExtractFileExt(file)) == ".MP3" && !UseMciForMp3) {
-      PlayByMpeg(file);
-    } else {
-      PlayByMci(file);
-    }
-  }
+void StartPackagedMusic(const TStringList& list) {
+  MpegLibraryFolder = EnsureMpegLibrary();
+  // The end of every track comes back here for the next item.
+  PlayEndHandler = [] { StartMusic(); };
+  NotifyHandler = [] { StartMusic(); };
+  WebEndHandler = [] { StartMusic(); };
+  const auto count = static_cast<std::int32_t>(list.size());
+  SkippedEntries skipped(list.size());
+  bool played = false;
+  do {
+    NextPackageTrack(count);
+    if (PackageTrackIndex == -1) return;
+    std::string item = list[PackageTrackIndex];
+    // An item that cannot be used starts nothing, so no end follows: the music ends here.
+    if (!ResolveMediaItem(item)) return;
+    played = true;
+    Guarded([&] { played = PlayNamedTrack(item); });
+  } while (!played && skipped.MayGoOn(PackageTrackIndex));
 }
 
 }  // namespace
@@ -96,17 +119,15 @@ void StopMusic() {
 
 void PlayTrack() {
   Guarded([] {
-    NextPlaylistEntry();
-    PlayCurrentFile();
+    SkippedEntries skipped(MusicSet.Playlist ? MusicSet.Playlist->size() : 0);
+    do {
+      NextPlaylistEntry();
+    } while (!PlayCurrentFile() && skipped.MayGoOn(MusicSet.CurrentIndex));
   });
 }
 
 void PlayTrack(const std::string& name) {
-  Guarded([&] {
-    MusicSet.CurrentFile = name;
-    if (MusicSet.Playlist) MusicSet.Playlist->clear();
-    PlayCurrentFile();
-  });
+  Guarded([&] { PlayNamedTrack(name); });
 }
 
 void PlayByMpeg(const std::string& file) {

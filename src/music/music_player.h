@@ -16,6 +16,9 @@ extern std::unique_ptr<TMPEGPlayer> MpegPlayer;
 // the next playlist entry and nothing at first; StartMusic for a packaged saver.
 extern std::function<void()> PlayEndHandler;
 extern std::function<void()> NotifyHandler;
+// What the poll timer calls when a web address's track ends: the next playlist entry at first,
+// StartMusic for a packaged saver, so its list goes on in its order as with the other players.
+extern std::function<void()> WebEndHandler;
 // Index into MusicList of the item a packaged saver started last; -1 before the first.
 extern std::int32_t PackageTrackIndex;
 // Where a packaged saver's own MPEG library lies; empty when it carries none.
@@ -23,7 +26,9 @@ extern std::string MpegLibraryFolder;
 
 void StartMusic();
 void StopMusic();
-// Plays the given file or address, or with none the next playlist entry.
+// Plays the given file or address, or with none the next playlist entry. A web address that
+// cannot play here (not http or https, or no player control for it) is skipped: the next entry
+// plays instead, until every entry of the list has failed.
 void PlayTrack();
 void PlayTrack(const std::string& name);
 void PlayByMpeg(const std::string& file);

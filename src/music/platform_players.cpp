@@ -14,6 +14,13 @@ constexpr unsigned PollIntervalMs = 800;
 
 void EnablePollTimer() { MusicPollTimer->SetEnabled(true); }
 
+// A packaged saver's handler starts the next item, which sets the handler anew: it runs from a
+// copy.
+void WebTrackEnded() {
+  const std::function<void()> handler = WebEndHandler;
+  if (handler) handler();
+}
+
 }  // namespace
 
 void EnsurePollTimer() {
@@ -58,12 +65,13 @@ void CreateMediaPlayerControl() {
   }
 }
 
-void PlayByMediaPlayer(const std::string& url) {
+bool PlayByMediaPlayer(const std::string& url) {
   if (!MediaPlayerControl) CreateMediaPlayerControl();
-  if (!MediaPlayerControl) return;
+  if (!MediaPlayerControl) return false;
   MediaPlayerControl->Open(url);
   EnsurePollTimer();
   EnablePollTimer();
+  return true;
 }
 
 void CreateRealAudioControl() {
@@ -75,21 +83,29 @@ void CreateRealAudioControl() {
   }
 }
 
-void PlayByRealAudio(const std::string& url) {
+bool PlayByRealAudio(const std::string& url) {
   if (!RealAudioControl) CreateRealAudioControl();
-  if (!RealAudioControl) return;
+  if (!RealAudioControl) return false;
   RealAudioControl->SetSource(url);
   RealAudioControl->DoPlay();
   EnsurePollTimer();
   EnablePollTimer();
+  return true;
 }
 
 void PollTick() {
   try {
-    if (MciPlayer && (MciPlayer->Mode() == audio::TMPModes::mpStopped ||
-                      MciPlayer->Position() >= MciPlayer->Length() - 1)) {
-      MusicPollTimer->SetEnabled(false);
-      PlayTrack();
+    // The MCI player is closed at the end of its track, so that while a later web track
+    // plays, a player that merely stays stopped does not count as another end.
+    if (MciPlayer) {
+      const audio::TMPModes mode = MciPlayer->Mode();
+      if (mode != audio::TMPModes::mpNotReady &&
+          (mode == audio::TMPModes::mpStopped ||
+           MciPlayer->Position() >= MciPlayer->Length() - 1)) {
+        MusicPollTimer->SetEnabled(false);
+        MciPlayer->Close();
+        PlayTrack();
+      }
     }
     if (MediaPlayerControl) {
       const double duration = MediaPlayerControl->Duration();
@@ -98,7 +114,7 @@ void PollTick() {
       if ((duration > 0 || position > 0) && (position >= duration - 1 || duration == 0) &&
           (MediaPlayerControl->Property1068() == 0 || MediaPlayerControl->Property1061() == 0)) {
         MediaPlayerControl.reset();
-        PlayTrack();
+        WebTrackEnded();
       }
     }
     if (RealAudioControl) {
@@ -110,7 +126,7 @@ void PollTick() {
         const std::int32_t length = RealAudioControl->GetLength();
         if (length != 0 && position > length - 2) {
           RealAudioControl.reset();
-          PlayTrack();
+          WebTrackEnded();
         }
       }
     }

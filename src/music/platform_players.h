@@ -30,8 +30,9 @@ void CreateMciPlayer();
 void PlayByMci(const std::string& file);
 void StopMci();
 void CreateMediaPlayerControl();
-void PlayByMediaPlayer(const std::string& url);
+// Each false when its control is not available on this system, and nothing plays.
+bool PlayByMediaPlayer(const std::string& url);
 void CreateRealAudioControl();
-void PlayByRealAudio(const std::string& url);
+bool PlayByRealAudio(const std::string& url);
 // The poll timer's tick: starts the next entry once a player's track has ended.
 void PollTick();

@@ -1,6 +1,7 @@
 // The music through the platform's own players: GStreamer playing real sound files into a
 // sink that needs no sound hardware.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <thread>
 
 #include "music/music_player.h"
 #include "music/music_set.h"
@@ -103,6 +105,48 @@ TEST_F(GStreamerPlayersTest, NotificationMayFreeItsPlayer) {
   EXPECT_TRUE(RunLoopUntil([&] { return !player || player->Mode() == audio::TMPModes::mpNotReady; },
                            std::chrono::seconds(10)));
   EXPECT_FALSE(player);
+}
+
+// The music closes the player at the end of its track, which may come before the notification
+// has been handed on: it still comes, once.
+TEST_F(GStreamerPlayersTest, ClosingAnEndedTrackKeepsItsNotification) {
+  const std::string wav = MakeWav(env.Path("tone.wav"), "0.2");
+  ASSERT_FALSE(wav.empty());
+  std::unique_ptr<audio::TMediaPlayer> player = audio::CreateMediaPlayer();
+  int notified = 0;
+  player->OnNotify = [&] { ++notified; };
+  player->SetFileName(wav);
+  player->Open();
+  player->Play();
+  // The end, seen as the poll timer sees it, without the window thread's loop running.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (player->Mode() == audio::TMPModes::mpPlaying && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_EQ(player->Mode(), audio::TMPModes::mpStopped);
+  player->Close();
+  EXPECT_TRUE(RunLoopUntil([&] { return notified > 0; }, std::chrono::seconds(10)));
+  RunLoopUntil([] { return false; }, std::chrono::seconds(1));
+  EXPECT_EQ(notified, 1);
+}
+
+// Only web addresses and regular files are opened: nothing listens on a port, reads a device
+// or waits on a pipe.
+TEST_F(GStreamerPlayersTest, OtherSourcesAreRefused) {
+  const std::string pipe = env.Path("pipe.wav");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::unique_ptr<audio::TMediaPlayer> mci = audio::CreateMediaPlayer();
+  for (const std::string& file : {pipe, std::string("/dev/zero")}) {
+    mci->SetFileName(file);
+    EXPECT_THROW(mci->Open(), audio::PlayerError) << file;
+  }
+  const std::vector<std::string> urls = {"udp://127.0.0.1:5004", "fd://0",   "file:///dev/zero",
+                                         "file://" + pipe,       "cdda://1", "v4l2:///dev/video0"};
+  for (const std::string& url : urls) {
+    std::unique_ptr<audio::TMediaPlayer2> web = audio::CreateMediaPlayer2();
+    ASSERT_TRUE(web);
+    EXPECT_THROW(web->Open(url), audio::PlayerError) << url;
+  }
 }
 
 TEST_F(GStreamerPlayersTest, PlaylistOfTwoWavsPlaysBothThenEnds) {

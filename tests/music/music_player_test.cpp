@@ -1,6 +1,7 @@
 #include "music/music_player.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -39,6 +40,7 @@ class MusicTest : public ::testing::Test {
     SystemFolder = os::SystemFolderPath();
     PlayerFactory.MediaPlayer = [this] { return std::make_unique<FakeMci>(world); };
     PlayerFactory.MediaPlayer2 = [this]() -> std::unique_ptr<audio::TMediaPlayer2> {
+      ++wmpAttempts;
       if (world.wmpMissing) return nullptr;
       return std::make_unique<FakeWmp>(world);
     };
@@ -57,6 +59,7 @@ class MusicTest : public ::testing::Test {
     SettingsIni.reset();
     PlayEndHandler = [] { PlayTrack(); };
     NotifyHandler = [] {};
+    WebEndHandler = [] { PlayTrack(); };
     PlayerFactory = TPlayerFactory();
     SaverSetting = savedSetting;
     UseMciForMp3 = false;
@@ -70,6 +73,12 @@ class MusicTest : public ::testing::Test {
     const std::string path = WorkFolder + name;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path).put('x');
+    return path;
+  }
+  // A named pipe nobody writes to.
+  std::string Fifo(const std::string& name) {
+    const std::string path = WorkFolder + name;
+    EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
     return path;
   }
   // Puts the stand-in decoder library where a bare name finds it; the test's view of it.
@@ -87,9 +96,20 @@ class MusicTest : public ::testing::Test {
   }
   Log TakeLog() { return std::exchange(world.log, {}); }
 
+  // The web track ends as the control reports it.
+  void EndWebTrack() {
+    world.wmpDuration = 10;
+    world.wmpPosition = 9;
+    world.wmp1061 = 0;
+    PollTick();
+    world.wmpDuration = world.wmpPosition = 0;
+    world.wmp1061 = 1;
+  }
+
   TempEnv env;
   FakePlayerWorld world;
   TSaverSetting savedSetting;
+  int wmpAttempts = 0;
 };
 
 TEST_F(MusicTest, NoMusicWithoutTheSwitchOrItems) {
@@ -167,20 +187,83 @@ TEST_F(MusicTest, PackagedListEndsAtTheLastItemWithoutLoop) {
   EXPECT_EQ(PackageTrackIndex, 1);
   // The list is not rewritten in package mode.
   EXPECT_EQ(SaverSetting.MusicList[1], "(URL) http://radio.example/b.mp3");
-  // A web track's end finds no playlist entry here: the music stops after it.
-  world.wmpDuration = 10;
-  world.wmpPosition = 9;
-  world.wmp1061 = 0;
-  PollTick();
+  // So does the end of a web track.
+  EndWebTrack();
   EXPECT_FALSE(MediaPlayerControl);
+  EXPECT_EQ(PackageTrackIndex, 2);
   // StartMusic itself moves on, and after the last item gives -1.
-  StartMusic();
   StartMusic();
   EXPECT_EQ(PackageTrackIndex, -1);
   StartMusic();
   EXPECT_EQ(PackageTrackIndex, 0);  // -1 + 1: from the start on a new start
   EXPECT_EQ(TakeLog(), (Log{"mci " + a, "mci stop", "mci free", "wmp http://radio.example/b.mp3",
                             "wmp free", "mci " + b, "mci stop", "mci free", "mci " + a}));
+}
+
+// A local track, then a web one: the web track plays to its end, alone, and only then does the
+// list go on.
+TEST_F(MusicTest, MixedListPlaysEachTrackToItsEndAlone) {
+  for (bool package : {false, true}) {
+    SCOPED_TRACE(package ? "package" : "no package");
+    PackagePresent = package;
+    const std::string a = File("a.wav");
+    SaverSetting.LoopMusic = true;
+    SaverSetting.MusicList = {package ? "a.wav" : a, "http://radio.example/b.mp3"};
+    StartMusic();
+    EndMciTrack();
+    // The packaged saver's next item comes with the MCI notification.
+    if (package) NotifyHandler();
+    ASSERT_TRUE(MediaPlayerControl);
+    ASSERT_TRUE(MusicPollTimer->Enabled());
+    world.wmpDuration = 10;
+    for (int tick = 0; tick < 3; ++tick) {
+      world.wmpPosition = tick;
+      PollTick();
+    }
+    EXPECT_TRUE(MediaPlayerControl);
+    EndWebTrack();
+    // A packaged saver frees every player before its next item.
+    const Log expected =
+        package
+            ? Log{"mci " + a, "mci free", "wmp http://radio.example/b.mp3", "wmp free", "mci " + a}
+            : Log{"mci " + a, "wmp http://radio.example/b.mp3", "wmp free", "mci " + a};
+    EXPECT_EQ(TakeLog(), expected);
+    StopMusic();
+    TakeLog();
+  }
+}
+
+// A web address whose player is missing, or whose scheme is not for the web players, is
+// skipped; a list where nothing can play ends after trying each entry once.
+TEST_F(MusicTest, UnplayableWebAddressesAreSkipped) {
+  world.wmpMissing = true;
+  const std::string b = File("b.wav"), d = File("d.wav");
+  for (bool package : {false, true}) {
+    SCOPED_TRACE(package ? "package" : "no package");
+    PackagePresent = package;
+    SaverSetting.LoopMusic = false;
+    SaverSetting.MusicList = {"http://h.example/a.mp3", package ? "b.wav" : b, "udp://0.0.0.0:5000",
+                              package ? "d.wav" : d};
+    StartMusic();
+    EXPECT_EQ(TakeLog(), Log{"mci " + b});
+    EndMciTrack();
+    if (package) NotifyHandler();
+    EXPECT_EQ(TakeLog(), package ? (Log{"mci free", "mci " + d}) : Log{"mci " + d});
+    StopMusic();
+    TakeLog();
+
+    SaverSetting.MusicList = {"http://h.example/a.mp3", "file:///dev/zero", "http://h.example/c"};
+    for (bool random : {false, true}) {
+      SaverSetting.LoopMusic = true;
+      SaverSetting.RandomMusic = random;
+      wmpAttempts = 0;
+      StartMusic();
+      EXPECT_EQ(TakeLog(), Log{});
+      if (!random) EXPECT_EQ(wmpAttempts, 2);
+      EXPECT_GE(wmpAttempts, 2);
+    }
+    SaverSetting.RandomMusic = false;
+  }
 }
 
 TEST_F(MusicTest, EachNameGoesToItsPlayer) {
@@ -197,11 +280,18 @@ TEST_F(MusicTest, EachNameGoesToItsPlayer) {
       {File("folder.mp3/tune"), false, "mci"},
       {env.Path("missing.mp3"), false, ""},
       {"http://h.example/list.RAM", false, "real"},
-      {"rtsp://h.example/live.mp3", false, "real"},
-      {"http://h.example/song.mp3", false, "wmp"},
+      {"HTTPS://h.example/song.mp3", false, "wmp"},
       {"http://h.example/folder.rm/", false, "wmp"},
-      // "://" anywhere makes an address, even where a local file of that name exists.
-      {File("odd://name.wav"), false, "wmp"},
+      // "://" anywhere makes an address, even where a local file of that name exists; only
+      // http and https reach the web players.
+      {File("odd://name.wav"), false, ""},
+      {"rtsp://h.example/live.mp3", false, ""},
+      {"file:///dev/zero", false, ""},
+      {" http://h.example/song.mp3", false, ""},
+      // Only regular files reach the local players: a pipe or a device would never answer.
+      {Fifo("pipe.mp3"), false, ""},
+      {Fifo("pipe.wav"), false, ""},
+      {"/dev/zero", false, ""},
   };
   auto decoder = InstallDecoder();
   for (const Case& c : cases) {
@@ -305,7 +395,7 @@ TEST_F(MusicTest, StopMusicStopsAndFreesEveryPlayer) {
   PlayTrack(File("a.mp3"));
   PlayTrack(File("b.wav"));
   PlayTrack("http://h.example/c.mp3");
-  PlayTrack("rtsp://h.example/d");
+  PlayTrack("http://h.example/d.ra");
   decoder->TakeLog();
   decoder->SetValues(3, 0, 0);
   TakeLog();
@@ -385,7 +475,7 @@ TEST_F(MusicTest, PollTickEndTests) {
   };
   for (const RealCase& c : realCases) {
     SCOPED_TRACE(std::to_string(c.position) + " " + std::to_string(c.state));
-    PlayTrack("rtsp://h.example/a");
+    PlayTrack("http://h.example/a.rm");
     world.realPosition = c.position;
     world.realState = c.state;
     world.realLength = c.length;

@@ -16,7 +16,10 @@ char PathDelim();
 // there a path with a drive (":") is the absolute one, which the caller tests itself.
 bool IsRootedPath(const std::string& path);
 
-bool FileExists(const std::string& path);       // a file, not a folder
+bool FileExists(const std::string& path);  // a file, not a folder
+// A file that holds data on a disk: not a folder, pipe, socket or device, which a reader
+// could wait on for good.
+bool IsRegularFile(const std::string& path);
 bool DirectoryExists(const std::string& path);  // a folder (a trailing delimiter is allowed)
 bool IsSymlink(const std::string& path);
 // Creates the folder and every missing parent; true when it exists afterwards.

@@ -1,7 +1,10 @@
 #include "platform/audio/gstreamer/playbin_stream.h"
 
 #include <gst/gst.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 #include "platform/audio/players.h"
@@ -24,6 +27,23 @@ GstElement* ChosenSink() {
   const char* description = std::getenv("VANDRI_AUDIO_SINK");
   if (description == nullptr || *description == '\0') return nullptr;
   return gst_parse_bin_from_description(description, TRUE, nullptr);
+}
+
+// Addresses of the web and regular local files only: other sources can listen on a socket,
+// read a device or wait on a pipe for good.
+bool MayOpen(const std::string& uri) {
+  gchar* protocol = gst_uri_get_protocol(uri.c_str());
+  std::string scheme = protocol != nullptr ? protocol : "";
+  g_free(protocol);
+  std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (scheme == "http" || scheme == "https") return true;
+  if (scheme != "file") return false;
+  gchar* path = g_filename_from_uri(uri.c_str(), nullptr, nullptr);
+  struct stat info {};
+  const bool regular = path != nullptr && ::stat(path, &info) == 0 && S_ISREG(info.st_mode);
+  g_free(path);
+  return regular;
 }
 
 }  // namespace
@@ -55,6 +75,7 @@ PlaybinStream::~PlaybinStream() {
 
 void PlaybinStream::Open(const std::string& uri, bool wait) {
   Close();
+  if (!MayOpen(uri)) throw PlayerError("refused to open " + uri);
   g_object_set(playbin_, "uri", uri.c_str(), nullptr);
   finished_ = false;
   knownDuration_ = -1;

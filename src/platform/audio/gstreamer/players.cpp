@@ -33,9 +33,13 @@ class PlaybinMediaPlayer : public TMediaPlayer {
     stream_.Stop();
     watch_.SetEnabled(false);
   }
+  // A track that has already ended keeps its notification, as a posted MCI message would: the
+  // music may close the player at its end before the watch has seen it.
   void Close() override {
+    stream_.Update();
+    notifyDue_ = notifyDue_ || (stream_.Finished() && watch_.Enabled());
     stream_.Close();
-    watch_.SetEnabled(false);
+    if (!notifyDue_) watch_.SetEnabled(false);
   }
   // Reads the bus but leaves the notification to the watch timer: a handler run from here
   // could free the player while its caller still uses it.
@@ -54,8 +58,15 @@ class PlaybinMediaPlayer : public TMediaPlayer {
  private:
   void Watch() {
     stream_.Update();
-    if (!stream_.Finished()) return;
-    watch_.SetEnabled(false);
+    if (notifyDue_) {
+      // The end of a closed track; a track opened since goes on being watched.
+      notifyDue_ = false;
+      watch_.SetEnabled(stream_.IsOpen());
+    } else if (stream_.Finished()) {
+      watch_.SetEnabled(false);
+    } else {
+      return;
+    }
     // The handler may free this player: it runs from a copy, and nothing here follows it.
     const std::function<void()> notify = OnNotify;
     if (notify) notify();
@@ -64,6 +75,7 @@ class PlaybinMediaPlayer : public TMediaPlayer {
   gst::PlaybinStream stream_;
   ui::Timer watch_;
   std::string fileName_;
+  bool notifyDue_ = false;
 };
 
 class PlaybinMediaPlayer2 : public TMediaPlayer2 {

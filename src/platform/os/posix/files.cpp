@@ -121,6 +121,11 @@ bool FileExists(const std::string& path) {
   return StatPath(path, info) && !S_ISDIR(info.st_mode);
 }
 
+bool IsRegularFile(const std::string& path) {
+  struct stat info;
+  return StatPath(path, info) && S_ISREG(info.st_mode);
+}
+
 bool DirectoryExists(const std::string& path) {
   struct stat info;
   return StatPath(path, info) && S_ISDIR(info.st_mode);

@@ -29,6 +29,22 @@ bool FileExists(const std::string& path) {
   return attributes != kMissing && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// Names in the device namespace ("\\.\") and the old device names (NUL, COM1) are no files;
+// opened without access rights, the handle tells a disk file from a pipe or a device.
+bool IsRegularFile(const std::string& path) {
+  if (path.rfind("\\\\.\\", 0) == 0 || path.rfind("//./", 0) == 0) return false;
+  const DWORD attributes = Attributes(path);
+  if (attributes == kMissing || (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))) {
+    return false;
+  }
+  HANDLE file = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  const bool disk = GetFileType(file) == FILE_TYPE_DISK;
+  CloseHandle(file);
+  return disk;
+}
+
 bool DirectoryExists(const std::string& path) {
   DWORD attributes = Attributes(WithoutTrailingDelimiter(path));
   return attributes != kMissing && (attributes & FILE_ATTRIBUTE_DIRECTORY);
