@@ -128,8 +128,8 @@ std::optional<Region> Sweep(bool clockwise, int w, int h, int progress) {
   return Poly(fan);
 }
 
-// Bands across the picture that open, then stripes along it; nothing at all while a band or
-// the stripe step is empty.
+// Bands across the picture that open, then stripes along it; nothing at all while the band
+// spacing or the stripe step is zero.
 std::optional<Region> BandsThenStripes(bool bandsHorizontal, bool fromEnd, int w, int h, int x,
                                        int y, int progress) {
   const int n = bandsHorizontal ? h / 20 : w / 20, step = bandsHorizontal ? x : y;

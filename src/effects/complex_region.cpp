@@ -7,7 +7,5 @@ void TComplexRegion::AddRect(int left, int top, int right, int bottom) {
 
 std::optional<raster::Region> TComplexRegion::CreateRegion() const {
   if (rects_.empty()) return std::nullopt;
-  for (const raster::Rect& r : rects_)
-    if (r.IsEmpty()) return std::nullopt;
   return raster::Region::FromRects(rects_);
 }

@@ -11,8 +11,8 @@
 class TComplexRegion {
  public:
   void AddRect(int left, int top, int right, int bottom);
-  // No region when nothing was added or when any rectangle is empty, as the platform refuses
-  // such a rectangle list.
+  // No region when nothing was added; otherwise the union of the rectangles, where an empty one
+  // adds nothing, as the platform builds a region from a rectangle list.
   std::optional<raster::Region> CreateRegion() const;
 
  private:

@@ -113,10 +113,6 @@ TEST(CatalogueProcsTest, RegionThatCannotBeBuiltDrawsNothing) {
   ExpectSplit(Frame(137, 400, 12, 1), [](int, int) { return false; });
   TComplexRegion none;
   EXPECT_FALSE(none.CreateRegion());
-  TComplexRegion withEmpty;
-  withEmpty.AddRect(0, 0, 5, 5);
-  withEmpty.AddRect(7, 2, 7, 9);
-  EXPECT_FALSE(withEmpty.CreateRegion());
   TComplexRegion overlapping;
   overlapping.AddRect(0, 0, 5, 5);
   overlapping.AddRect(3, 3, 8, 8);
@@ -125,6 +121,25 @@ TEST(CatalogueProcsTest, RegionThatCannotBeBuiltDrawsNothing) {
   EXPECT_TRUE(region->Contains(7, 7));
   EXPECT_TRUE(region->Contains(0, 4));
   EXPECT_FALSE(region->Contains(6, 1));
+}
+
+// An empty rectangle adds nothing to the union and takes nothing from it.
+TEST(CatalogueProcsTest, EmptyStripesLeaveTheBandsOfTheOtherDirection) {
+  TComplexRegion withEmpty;
+  withEmpty.AddRect(0, 0, 5, 5);
+  withEmpty.AddRect(7, 2, 7, 9);
+  withEmpty.AddRect(6, 6, 8, 8);
+  auto region = withEmpty.CreateRegion();
+  ASSERT_TRUE(region);
+  EXPECT_TRUE(region->Contains(4, 4));
+  EXPECT_TRUE(region->Contains(7, 7));
+  EXPECT_FALSE(region->Contains(7, 3));
+  // At 2 % the stripes are still zero wide while the bands are two pixels: 148 on 640x480
+  // (bands every 96 columns around 64 + 96k, stripe step 10), 146 on 200x600 (bands every 90
+  // rows around 60 + 90k, stripe step 4).
+  // No band starts at the far edge itself.
+  ExpectSplit(Frame(148, 640, 480, 2), [](int x, int) { return x < 600 && (x + 33) % 96 < 2; });
+  ExpectSplit(Frame(146, 200, 600, 2), [](int, int y) { return y < 590 && (y + 31) % 90 < 2; });
 }
 
 // Pixels more than a pixel away from a polygon's edges, by an independent point-in-polygon test.
