@@ -29,6 +29,8 @@ struct AxisMap {
 //   enlarging (D >= S): (i * S + (S - 1) / 2) / D
 //   shrinking:          one of the pixels (i * S + D / 2) / D .. ((i + 1) * S + D / 2) / D - 1,
 //                       the first or the last of those inside the source bitmap.
+// An unmirrored run shrunk to a single pixel takes it from all of its pixels but the last; only
+// a run of two whose first pixel lies outside the bitmap falls back on its second.
 // Mirroring reverses the run on its side. Clipping never moves the mapping: a pixel whose
 // source lies outside the source bitmap is simply not drawn. (Where a mirrored copy reads past
 // the source bitmap GDI's results are irregular; this rule keeps the same mapping there.)
@@ -46,8 +48,7 @@ AxisMap MapAxis(int dstLen, int dstPos, int dstExt, int srcLen, int srcPos, int 
   const long long posLow = std::max(dstLow, 0LL),
                   posHigh = std::min(dstLow + d, static_cast<long long>(dstLen));
   if (visibleLow >= visibleHigh || posLow >= posHigh) return map;
-  // GDI keeps the second-to-last pixel when an unmirrored row shrinks to a single pixel.
-  const bool dropLast = keep == Keep::Last && d == 1 && s > 1 && dstExt > 0 && srcExt > 0;
+  const bool single = d == 1 && s > 1 && dstExt > 0 && srcExt > 0;
 
   std::vector<int> source(static_cast<std::size_t>(posHigh - posLow), -1);
   for (long long pos = posLow; pos < posHigh; ++pos) {
@@ -58,7 +59,8 @@ AxisMap MapAxis(int dstLen, int dstPos, int dstExt, int srcLen, int srcPos, int 
       if (m < visibleLow || m >= visibleHigh) continue;
     } else {
       const long long low = std::max((i * s + d / 2) / d, visibleLow);
-      const long long high = std::min(((i + 1) * s + d / 2) / d - (dropLast ? 1 : 0), visibleHigh);
+      long long high = std::min(((i + 1) * s + d / 2) / d, visibleHigh);
+      if (single) high = std::min(high, low == s - 1 && s == 2 ? s : s - 1);
       if (low >= high) continue;
       m = keep == Keep::Last ? high - 1 : low;
     }

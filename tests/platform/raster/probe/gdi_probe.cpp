@@ -211,6 +211,20 @@ void DumpStretches() {
   Stretch(8, 5, 2, 1, 0, 3, 8, 5, 0, 0, 8, 5);        // empty destination
   Stretch(13, 1, 0, 0, 13, 1, 1, 1, 0, 0, 1, 1);      // one pixel spread
   Stretch(3, 2, 0, 0, 3, 2, 31, 17, 0, 0, 31, 17);    // strong shrink
+  // Source rectangles partly outside the source bitmap, shrinking and enlarging.
+  Stretch(10, 3, 0, 0, 10, 1, 10, 6, 0, -4, 10, 5);    // above, five rows into one
+  Stretch(10, 6, 0, 0, 10, 3, 10, 6, 0, -4, 10, 9);    // above, shrinking
+  Stretch(10, 6, 0, 1, 10, 4, 10, 6, 0, -3, 10, 12);   // above and below, shrinking
+  Stretch(10, 6, 0, 0, 10, 2, 10, 6, 0, 3, 10, 7);     // below, shrinking
+  Stretch(10, 3, 0, 2, 10, 1, 10, 6, 0, 5, 10, 4);     // below, four rows into one
+  Stretch(8, 6, 0, 0, 3, 6, 10, 6, -5, 0, 9, 6);       // left, shrinking
+  Stretch(8, 6, 0, 0, 1, 6, 10, 6, -4, 0, 5, 6);       // left, five columns into one
+  Stretch(8, 6, 2, 0, 3, 6, 10, 6, 4, 0, 9, 6);        // right, shrinking
+  Stretch(8, 12, 0, 0, 8, 11, 8, 6, 0, -2, 8, 5);      // above, enlarging
+  Stretch(8, 12, 0, 1, 8, 11, 8, 6, 0, 3, 8, 5);       // below, enlarging
+  Stretch(12, 5, 0, 0, 11, 5, 6, 5, -2, 0, 5, 5);      // left, enlarging
+  Stretch(12, 5, 1, 0, 11, 5, 6, 5, 3, 0, 5, 5);       // right, enlarging
+  Stretch(20, 10, 0, 0, 20, 1, 20, 10, 0, -4, 20, 5);  // an expanding piece's last step
 }
 
 // One axis at a time: the other axis copies two pixels one to one, so each line shows how
@@ -265,6 +279,9 @@ void DumpMaps() {
       if (next(0, 3) == 0) sn = -sn;
       Map(vertical, dstLen, next(-14, 16), dn, srcLen, next(-10, 14), sn);
     }
+    // Runs shrunk to a single pixel from sources that reach past either end of the bitmap.
+    for (int sn = 2; sn <= 6; ++sn)
+      for (int s = 1 - sn; s < 4; ++s) Map(vertical, 3, 1, 1, 4, s, sn);
   }
 }
 
