@@ -53,7 +53,8 @@ TEST(ReleaseRuntimeTest, CarriesNoDebugInformationAndLinksToItsSymbols) {
 
   std::map<std::string, SectionData> symbols =
       ElfSections(ReadAll(BuildDir() + "/runtime/vandrisaver.debug"));
-  EXPECT_TRUE(symbols.count(".debug_info"));
+  // A build without -g (plain Release) has symbols but no debug information to keep.
+  EXPECT_EQ(symbols.count(".debug_info") == 1, COMPILED_WITH_DEBUG_INFO == 1);
   EXPECT_TRUE(symbols.count(".symtab"));
 }
 
