@@ -1,9 +1,12 @@
 // Plays WAV files through the saver's MCI player under Windows: one to its end with the
 // device's notification, then a music list of two through the music, which takes the second
 // when the first has ended and stops after it.
-//   mci_check SHORT_WAV SECOND_WAV NOT_A_SOUND
-// Both WAVs last about half a second. Prints "PASS name" or "FAIL name: detail" per check and a
-// last line "mci player: N passed, M failed"; the exit status is 0 when all passed.
+//   mci_check FIRST_WAV SECOND_WAV NOT_A_SOUND
+// The first WAV lasts about eight seconds (a few on a sound device that takes the sound faster
+// than it plays), long enough that it still plays when the checks read its state on a busy
+// machine; the second about half a second. Prints "PASS name" or "FAIL name:
+// detail" per check and a last line "mci player: N passed, M failed"; the exit status is 0 when all
+// passed.
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -39,20 +42,22 @@ void PlayOneToItsEnd(const std::string& wav, const std::string& noise) {
   Check("MCI opens the WAV", failure.empty(), failure);
   if (!failure.empty()) return;
   const std::int64_t length = player->Length();
-  Check("its length is in milliseconds", length >= 450 && length <= 550,
+  Check("its length is in milliseconds", length >= 7950 && length <= 8050,
         std::to_string(length) + " ms");
   Check("it is stopped before playing", player->Mode() == audio::TMPModes::mpStopped);
   failure = FailureOf([&] { player->Play(); });
   Check("it plays", failure.empty() && player->Mode() == audio::TMPModes::mpPlaying, failure);
-  const bool done = RunLoopUntil([&] { return notified > 0; }, std::chrono::seconds(15));
+  const bool done = RunLoopUntil([&] { return notified > 0; }, std::chrono::seconds(60));
   Check("OnNotify comes once at its end", done && notified == 1,
         std::to_string(notified) + " notifications");
   Check("then it is stopped at its end",
         player->Mode() == audio::TMPModes::mpStopped && player->Position() >= length - 1,
         "position " + std::to_string(player->Position()));
   player->Play();
+  const std::int64_t replayedFrom = player->Position();
   Check("it plays again from the start",
-        player->Mode() == audio::TMPModes::mpPlaying && player->Position() < length - 1);
+        player->Mode() == audio::TMPModes::mpPlaying && replayedFrom < length / 2,
+        "position " + std::to_string(replayedFrom));
   player->Stop();
   player->Close();
   Check("Stop and Close leave no device open", player->Mode() == audio::TMPModes::mpNotReady);
@@ -71,10 +76,10 @@ void PlayAMusicList(const std::string& first, const std::string& second) {
         MusicSet.CurrentFile == first && MciPlayer &&
             MciPlayer->Mode() == audio::TMPModes::mpPlaying);
   Check("at its end the second follows",
-        RunLoopUntil([&] { return MusicSet.CurrentFile == second; }, std::chrono::seconds(15)),
+        RunLoopUntil([&] { return MusicSet.CurrentFile == second; }, std::chrono::seconds(60)),
         MusicSet.CurrentFile);
   Check("after the second the music ends",
-        RunLoopUntil([] { return MusicSet.CurrentFile.empty(); }, std::chrono::seconds(15)) &&
+        RunLoopUntil([] { return MusicSet.CurrentFile.empty(); }, std::chrono::seconds(60)) &&
             !MusicPollTimer->Enabled(),
         MusicSet.CurrentFile);
   StopMusic();
@@ -85,7 +90,7 @@ void PlayAMusicList(const std::string& first, const std::string& second) {
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    std::fprintf(stderr, "usage: mci_check SHORT_WAV SECOND_WAV NOT_A_SOUND\n");
+    std::fprintf(stderr, "usage: mci_check FIRST_WAV SECOND_WAV NOT_A_SOUND\n");
     return 2;
   }
   PlayOneToItsEnd(argv[1], argv[3]);

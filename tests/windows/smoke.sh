@@ -263,7 +263,7 @@ fi
 MCI_CHECK=$BUILD/tests/windows/vandri-mci-check.exe
 mci_plays_wavs() {
   local output
-  sox -n -r 22050 -c 1 -b 16 "$WORK/a.wav" synth 0.5 sine 440 &&
+  sox -n -r 22050 -c 1 -b 16 "$WORK/a.wav" synth 8 sine 440 &&
     sox -n -r 22050 -c 1 -b 16 "$WORK/b.wav" synth 0.5 sine 660 || return 1
   printf 'not a sound' >"$WORK/noise.wav"
   rm -f "$SOUND"
