@@ -436,7 +436,8 @@ else
 fi
 
 # The settings dialog: /c shows it (its screenshot is kept beside the build to be looked at),
-# and OK stores the user's choices in the registry of a packaged saver.
+# Return on the freshly opened dialog presses the focused Cancel, and OK stores the user's
+# choices in the registry of a packaged saver.
 dialog_window() { xdotool search --name '^Image Saver Setting$' 2>/dev/null | head -1; }
 
 wait_for_dialog() {  # wait_for_dialog SECONDS -> prints the window id
@@ -452,11 +453,16 @@ wait_for_dialog() {  # wait_for_dialog SECONDS -> prints the window id
   return 1
 }
 
-# Alt+O presses "&OK", as a user's keyboard would.
-ok_closes_the_dialog() {  # ok_closes_the_dialog WINDOW
-  focus_on "$1" || return 1
+# The key closes the dialog as a user's keyboard would: Alt+O presses "&OK".
+key_closes_the_dialog() {  # key_closes_the_dialog WINDOW KEY
+  # The window exists a moment before it shows and can take the focus.
+  local deadline=$((SECONDS + 15))
+  until focus_on "$1"; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.3
+  done
   sleep 0.5
-  xdotool key alt+o
+  xdotool key "$2"
   wait_for_exit "$SAVER_PID" 15 || return 1
   wait "$SAVER_PID"
   local code=$?
@@ -469,6 +475,8 @@ registry_holds() {  # registry_holds KEY NAME VALUE
     awk -v name="$2" -v value="$3" '$1 == name && $3 == value {found = 1} END {exit !found}'
 }
 
+registry_lacks() { ! "$WINE" reg query "$1" >/dev/null 2>&1; }
+
 if [ -x "$PACKER" ]; then
   printf '[Set]\r\nImageInterval=7\r\nScrName=Harbour Lights\r\nAuthor=Ann Example\r\n' \
     >"$WORK/dialog.ini"
@@ -476,10 +484,16 @@ if [ -x "$PACKER" ]; then
   start_saver "$SAVERS/Harbour.scr" /c
   DIALOG=$(wait_for_dialog 60)
   check "/c shows the settings dialog" test -n "$DIALOG"
+  check "Return on the opened dialog closes it with code 0" \
+    key_closes_the_dialog "$DIALOG" Return
+  check "Return pressed the focused Cancel: nothing is stored" \
+    registry_lacks 'HKCU\Software\Vandrisoft\Harbour.scr'
+  start_saver "$SAVERS/Harbour.scr" /c
+  DIALOG=$(wait_for_dialog 60)
   sleep 1
   mkdir -p "$BUILD/test-screens"
   import -window root "$BUILD/test-screens/windows-dialog.png" 2>/dev/null
-  check "OK closes the dialog with code 0" ok_closes_the_dialog "$DIALOG"
+  check "OK closes the dialog with code 0" key_closes_the_dialog "$DIALOG" alt+o
   check "OK stores the choices in the registry" \
     registry_holds 'HKCU\Software\Vandrisoft\Harbour.scr' ImageInterval 0x7
 fi

@@ -100,6 +100,11 @@ class Win32DialogView : public DialogView {
   void CommitEdit(DialogControl& control);
   void CommitEdits();
   bool PressButton(ButtonRole role);
+  // The push button Enter presses: the focused one, else the dialog's default button.
+  const Native* EnterButton() const;
+  // Gives the default button's frame to the button Enter presses, as a dialog does when the
+  // focus moves.
+  void MarkEnterButton();
 
   Dialog* dialog_ = nullptr;
   FontCache fonts_;
@@ -236,12 +241,19 @@ void Win32DialogView::Run(Dialog& dialog) {
     auto found = natives_.find(dialog.ActiveControl);
     if (found != natives_.end()) SetFocus(found->second.Window);
   }
+  MarkEnterButton();
 
   MSG message;
+  HWND focus = GetFocus();
   while (!closed_ && GetMessageW(&message, nullptr, 0, 0) > 0) {
-    if (IsDialogMessageW(main_, &message)) continue;
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
+    if (!IsDialogMessageW(main_, &message)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    if (GetFocus() != focus) {
+      focus = GetFocus();
+      MarkEnterButton();
+    }
   }
   DestroyWindow(main_);
   main_ = nullptr;
@@ -548,8 +560,37 @@ bool Win32DialogView::PressButton(ButtonRole role) {
   return false;
 }
 
+const Win32DialogView::Native* Win32DialogView::EnterButton() const {
+  const HWND focus = GetFocus();
+  const Native* fallback = nullptr;
+  for (const auto& [control, native] : natives_) {
+    if (control->Kind != ControlKind::Button) continue;
+    if (native.Window == focus) return &native;
+    if (control->Role == ButtonRole::Default) fallback = &native;
+  }
+  return fallback;
+}
+
+void Win32DialogView::MarkEnterButton() {
+  const Native* enter = EnterButton();
+  for (const auto& [control, native] : natives_) {
+    if (control->Kind != ControlKind::Button) continue;
+    const LONG style = &native == enter ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+    if ((GetWindowLongW(native.Window, GWL_STYLE) & BS_TYPEMASK) != style) {
+      SendMessageW(native.Window, BM_SETSTYLE, style, TRUE);
+    }
+  }
+}
+
 LRESULT Win32DialogView::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    // The dialog manager asks which button Enter presses; without an answer it sends IDOK,
+    // which would store the settings while the focus is on Cancel.
+    case DM_GETDEFID: {
+      const Native* enter = window == main_ ? EnterButton() : nullptr;
+      if (enter == nullptr) return 0;
+      return MAKELRESULT(GetDlgCtrlID(enter->Window), DC_HASDEFID);
+    }
     case WM_PAINT:
       Paint(window);
       return 0;
