@@ -184,6 +184,7 @@ void TDistributeConfigForm::CreateControls() {
   poweredBy.Transparent = true;
   _TextVandri = &f.Add(poweredBy);
   DialogControl builder = Caption("_TextWebsite", nullptr, 95, 322, BuilderAddress);
+  builder.After = _TextVandri;
   builder.Hint = BuilderAddress;
   builder.Font.Color = FootnoteGrey;
   builder.Font.Underline = true;

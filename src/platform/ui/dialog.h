@@ -62,6 +62,9 @@ struct DialogControl {
   bool AutoSize = false;
   TextAlign Align = TextAlign::Left;
   bool Transparent = false;  // labels: what lies below shows around the text
+  // Labels: starts at least a space after this label's text, so a font wider than the one the
+  // positions were made for cannot run the two texts together.
+  const DialogControl* After = nullptr;
   ControlFont Font;
   PointerShape Cursor = PointerShape::Default;
   raster::Color PenColor = 0;

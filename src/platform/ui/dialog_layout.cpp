@@ -1,5 +1,7 @@
 #include "platform/ui/dialog_layout.h"
 
+#include <algorithm>
+
 namespace ui {
 
 namespace {
@@ -26,6 +28,11 @@ raster::Rect PlaceControl(const Dialog& dialog, const DialogControl& control,
     return area;
   }
   raster::Rect place = control.Bounds.Translated(area.Left, area.Top);
+  if (control.After != nullptr) {
+    const int earliest = PlaceControl(dialog, *control.After, metrics).Right +
+                         metrics.TextWidth(control.After->Font, " ");
+    place = place.Translated(std::max(earliest - place.Left, 0), 0);
+  }
   if (!control.AutoSize) return place;
   const int textWidth = metrics.TextWidth(control.Font, control.Text);
   if (control.Kind == ControlKind::Label) {

@@ -26,7 +26,8 @@ constexpr int PanelInset = 4;
 
 // The control's place in the dialog's client area: its bounds moved by its parents, a control
 // that fills its parent taking the parent's inside, a control that follows its text sized by
-// it (a right-aligned label keeping its right edge).
+// it (a right-aligned label keeping its right edge), a label that comes after another moved
+// right as far as it takes to leave a space between them.
 raster::Rect PlaceControl(const Dialog& dialog, const DialogControl& control,
                           const DialogMetrics& metrics);
 

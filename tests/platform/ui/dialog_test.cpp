@@ -191,6 +191,10 @@ TEST(DialogLayoutTest, ControlsArePlacedThroughTheirParentsAndSizedByTheirText) 
   label.Align = ui::TextAlign::Left;
   label.Text = "- Powered by";
   DialogControl& footer = dialog.Add(label);
+  label.Bounds = {95, 322, 95, 322};
+  label.Text = "https://";
+  label.After = &footer;
+  DialogControl& address = dialog.Add(label);
 
   const FixedMetrics metrics;
   auto place = [&](const DialogControl& c) { return ui::PlaceControl(dialog, c, metrics); };
@@ -202,6 +206,10 @@ TEST(DialogLayoutTest, ControlsArePlacedThroughTheirParentsAndSizedByTheirText) 
   EXPECT_EQ(place(memo), (raster::Rect{25, 113, 477, 297}));
   EXPECT_EQ(place(author), (raster::Rect{458, 36, 476, 49}));
   EXPECT_EQ(place(footer), (raster::Rect{30, 322, 102, 335}));
+  // The footer's text ends past the address's place: the address moves on by a space.
+  EXPECT_EQ(place(address), (raster::Rect{108, 322, 156, 335}));
+  footer.Text = "- By";
+  EXPECT_EQ(place(address), (raster::Rect{95, 322, 143, 335}));
   author.Text.clear();
   EXPECT_EQ(place(author), (raster::Rect{476, 36, 476, 49}));
 }
