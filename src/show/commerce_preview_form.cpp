@@ -6,6 +6,7 @@
 #include "media/saver_paths.h"
 #include "platform/os/files.h"
 #include "platform/os/system.h"
+#include "platform/raster/mul_div.h"
 #include "platform/ui/application.h"
 #include "settings/saver_setting.h"
 #include "show/preview_sizing.h"
@@ -41,7 +42,14 @@ TCommercePreviewForm::TCommercePreviewForm() {
   Label1.SetVisible(false);
 }
 
-void TCommercePreviewForm::FormCreate() { SizePreviewInsideHost(*this); }
+void TCommercePreviewForm::FormCreate() {
+  SizePreviewInsideHost(*this);
+  // The picture's place was made for a 96-dot-per-inch screen.
+  const int ppi = PixelsPerInch();
+  auto scaled = [ppi](int length) { return raster::MulDiv(length, ppi, 96); };
+  Image1.SetBounds({scaled(PictureBounds.Left), scaled(PictureBounds.Top),
+                    scaled(PictureBounds.Right), scaled(PictureBounds.Bottom)});
+}
 
 void TCommercePreviewForm::FormShow() {
   ui::Application::Instance().HideTaskbarWindow();

@@ -108,6 +108,9 @@ void TRunVandriscreen::ApplySettings() {
   Display->CaptionFont.Italic = s.FontItalic;
   Display->CaptionFont.Underline = s.FontUnderline;
   Display->CaptionFont.StrikeOut = s.FontStrikeout;
+  if (const ui::Form* window = Display->Parent()) {
+    Display->CaptionFont.PixelsPerInch = window->PixelsPerInch();
+  }
 
   Display->BackImageMode = 0;
   if (!IsPreview && !s.Back_Mode_UseColor && ResolveMediaItem(SaverSetting.Back_Image_Filename) &&

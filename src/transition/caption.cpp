@@ -1,14 +1,28 @@
 #include "transition/caption.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "platform/raster/blit.h"
+
+namespace {
+
+// A length chosen on a 96-dot-per-inch screen, on one of the given resolution.
+int AtResolution(int length, int pixelsPerInch) {
+  return static_cast<int>(
+      std::clamp<long long>(static_cast<long long>(length) * pixelsPerInch / 96, INT_MIN, INT_MAX));
+}
+
+}  // namespace
 
 TextOrigin CaptionOrigin(const TCaption& caption, text::TextExtent extent, WindowSize window,
                          int pictureHeight) {
   const int W = window.Width, H = window.Height;
   if (caption.Position == cpAtXY) {
-    TextOrigin origin{std::max(caption.X, 0), std::max(caption.Y, 0)};
+    // X and Y were chosen on a 96-dot-per-inch screen; they scale with the font.
+    const int ppi = caption.Font.PixelsPerInch;
+    TextOrigin origin{std::max(AtResolution(caption.X, ppi), 0),
+                      std::max(AtResolution(caption.Y, ppi), 0)};
     if (origin.X > W) origin.X = W - extent.Width;
     if (origin.Y > H) origin.Y = H - extent.Height;
     return origin;

@@ -51,6 +51,13 @@ TEST(CaptionOriginTest, PositionsAndTheirClamps) {
     EXPECT_EQ(origin.X, c.ExpectedX) << int(c.Position) << " " << c.X << "," << c.Y;
     EXPECT_EQ(origin.Y, c.ExpectedY) << int(c.Position) << " " << c.X << "," << c.Y;
   }
+  // X and Y scale with the screen's resolution, as the font does.
+  TCaption doubled = CaptionAt(cpAtXY, 40, 50);
+  doubled.Font.PixelsPerInch = 192;
+  EXPECT_EQ(CaptionOrigin(doubled, extent, kWindow, 600).X, 80);
+  EXPECT_EQ(CaptionOrigin(doubled, extent, kWindow, 600).Y, 100);
+  doubled.X = 600;  // 1200 at 192 dots per inch: past the right edge
+  EXPECT_EQ(CaptionOrigin(doubled, extent, kWindow, 600).X, 924);
   // Wider than the window: starts at the left edge.
   EXPECT_EQ(CaptionOrigin(CaptionAt(cpWindowTop), {1500, 20}, kWindow, 600).X, 0);
   // A window lower than the caption band: the bottom rule wins over the top one.

@@ -1,13 +1,17 @@
-#include "platform/raster/mul_div.h"
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
 #include "platform/text/font.h"
 
 namespace text {
 
-int EmPixels(int points) {
-  // The screen's resolution is 96 dots per inch; a point is 1/72 inch. A negative size counts
-  // by its magnitude, and every font is at least one pixel high.
-  const int pixels = raster::MulDiv(points < 0 ? -points : points, 96, 72);
-  return pixels < 1 ? 1 : pixels;
+int EmPixels(int points, int pixelsPerInch) {
+  // A point is 1/72 inch. A negative size counts by its magnitude, halves round up, and every
+  // font is at least one pixel high.
+  const long long magnitude = std::llabs(static_cast<long long>(points));
+  const long long pixels = (magnitude * std::max(pixelsPerInch, 1) + 36) / 72;
+  return static_cast<int>(std::clamp<long long>(pixels, 1, INT_MAX));
 }
 
 }  // namespace text

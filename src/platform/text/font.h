@@ -7,8 +7,8 @@
 
 namespace text {
 
-// A font as a caption describes it: a face by name, a size in points at the screen's 96 dots
-// per inch, a colour and four style flags. A face that is not installed falls back to a
+// A font as a caption describes it: a face by name, a size in points at the screen's
+// resolution, a colour and four style flags. A face that is not installed falls back to a
 // similar one (a plain sans-serif face for the classic Windows interface faces).
 struct Font {
   std::string Name = "MS Sans Serif";
@@ -18,6 +18,8 @@ struct Font {
   bool Italic = false;
   bool Underline = false;
   bool StrikeOut = false;
+  // The dots per inch of the monitor the text shows on.
+  int PixelsPerInch = 96;
 
   bool operator==(const Font&) const = default;
 };
@@ -28,8 +30,8 @@ struct TextExtent {
   int Height = 0;
 };
 
-// Height in pixels of the font's em square for a size in points at 96 dots per inch.
-int EmPixels(int points);
+// Height in pixels of the font's em square for a size in points at the given dots per inch.
+int EmPixels(int points, int pixelsPerInch = 96);
 
 // Text bytes are read as UTF-8 when they are valid UTF-8, else in the 8-bit code page.
 TextExtent MeasureText(const Font& font, std::string_view text);

@@ -46,6 +46,9 @@ class Form {
   void Maximize();                             // covers the primary monitor
   raster::Rect BoundsRect() const;
   raster::Rect ClientRect() const;  // (0, 0, width, height)
+  // The dots per inch of the monitor the window shows on: sizes in points, and layouts made
+  // for a 96-dot-per-inch screen, scale by it.
+  int PixelsPerInch() const;
   bool SetTopmost(bool topmost);
   void BringToFront();
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 
 #include "platform/raster/bitmap24.h"
@@ -75,12 +76,21 @@ std::vector<int> SolidRows(const raster::Bitmap24& bitmap, int left, int right) 
 
 }  // namespace
 
-TEST(TextOutTest, PointsAreCountedAt96DotsPerInch) {
+TEST(TextOutTest, PointsAreCountedAtTheScreensDotsPerInch) {
   EXPECT_EQ(text::EmPixels(9), 12);
   EXPECT_EQ(text::EmPixels(12), 16);
   EXPECT_EQ(text::EmPixels(8), 11);
   EXPECT_EQ(text::EmPixels(-12), 16);
   EXPECT_EQ(text::EmPixels(0), 1);
+  EXPECT_EQ(text::EmPixels(12, 192), 32);
+  EXPECT_EQ(text::EmPixels(9, 144), 18);
+  EXPECT_EQ(text::EmPixels(-8, 120), 13);
+  EXPECT_EQ(text::EmPixels(INT_MIN, 96), INT_MAX);
+  // A font at twice the resolution measures twice as high.
+  text::Font font = SansFont();
+  const int height = text::MeasureText(font, "Hello").Height;
+  font.PixelsPerInch = 192;
+  EXPECT_NEAR(text::MeasureText(font, "Hello").Height, 2 * height, 2);
 }
 
 TEST(TextOutTest, GlyphsLieInsideTheMeasuredCellAndNothingElseIsTouched) {

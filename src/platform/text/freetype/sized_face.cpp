@@ -52,7 +52,7 @@ class FaceCache {
 
   bool With(const Font& font, const std::function<void(const SizedFace&)>& use) {
     std::lock_guard lock(mutex_);
-    const Key key{font.Name, font.Bold, font.Italic, EmPixels(font.Size)};
+    const Key key{font.Name, font.Bold, font.Italic, EmPixels(font.Size, font.PixelsPerInch)};
     auto found = faces_.find(key);
     if (found == faces_.end()) {
       // A show uses one caption font; the bound only guards against unbounded growth.

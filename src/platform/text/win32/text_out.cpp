@@ -40,7 +40,7 @@ class FontContext {
  public:
   explicit FontContext(const Font& font) : dc_(CreateCompatibleDC(nullptr)) {
     LOGFONTW logFont{};
-    logFont.lfHeight = -EmPixels(font.Size);
+    logFont.lfHeight = -EmPixels(font.Size, font.PixelsPerInch);
     logFont.lfWeight = font.Bold ? FW_BOLD : FW_NORMAL;
     logFont.lfItalic = font.Italic;
     logFont.lfUnderline = font.Underline;

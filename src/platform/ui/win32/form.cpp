@@ -347,6 +347,20 @@ raster::Rect Form::ClientRect() const {
   return {0, 0, rect.right, rect.bottom};
 }
 
+int Form::PixelsPerInch() const {
+  // Looked up rather than linked: systems before Windows 10 1607 have one resolution for all.
+  using DpiForWindow = UINT(WINAPI*)(HWND);
+  static const auto dpiForWindow = reinterpret_cast<DpiForWindow>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "GetDpiForWindow")));
+  if (dpiForWindow != nullptr && native_->Window != nullptr) {
+    if (const UINT dpi = dpiForWindow(native_->Window); dpi > 0) return static_cast<int>(dpi);
+  }
+  HDC screen = GetDC(nullptr);
+  const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
+  if (screen != nullptr) ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : 96;
+}
+
 bool Form::SetTopmost(bool topmost) { return SetWindowTopmost(Handle(), topmost); }
 
 void Form::BringToFront() {

@@ -4,6 +4,7 @@
 
 #include "platform/ui/screen.h"
 #include "platform/ui/x11/form_native.h"
+#include "platform/ui/x11/resource_dpi.h"
 #include "platform/ui/x11/ui_state.h"
 
 namespace ui {
@@ -111,6 +112,11 @@ void Form::Maximize() {
 }
 
 raster::Rect Form::BoundsRect() const { return native_->bounds; }
+
+int Form::PixelsPerInch() const {
+  Display* d = x11::LiveDisplay();
+  return x11::ResourceDpi(d != nullptr ? XResourceManagerString(d) : nullptr);
+}
 
 raster::Rect Form::ClientRect() const {
   return {0, 0, native_->bounds.Width(), native_->bounds.Height()};
