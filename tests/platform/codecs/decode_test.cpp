@@ -1,12 +1,14 @@
-#include "platform/codecs/codecs.h"
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/codecs/codec_fixture.h"
+#include "platform/codecs/codecs.h"
 #include "platform/codecs/exif_orientation.h"
+#include "support/temp_env.h"
 
 namespace {
 
@@ -217,6 +219,27 @@ TEST(ImagingLibraryTest, MetafileAndDrHaloPictures) {
   for (int y = 0; y < 2; ++y) {
     for (int x = 0; x < 4; ++x) EXPECT_EQ(out.Pixel(x, y), Rgb(grey[y][x], grey[y][x], grey[y][x]));
   }
+}
+
+// A picture is read by the coder its extension names, whatever it holds and whatever the
+// working folder holds: PostScript named .wmf or .cut never reaches Ghostscript, even beside
+// files whose names look like a coder prefix.
+TEST(ImagingLibraryTest, TheExtensionsCoderReadsThePictureAndNothingElse) {
+  TempEnv env;
+  const std::string postScript =
+      "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 20 20\n0 0 moveto 20 20 lineto stroke showpage\n";
+  for (const char* name : {"WMF:picture", "CUT:picture", "picture.wmf", "picture.cut"}) {
+    std::ofstream(env.Path(name), std::ios::binary) << postScript;
+  }
+  char previous[4096];
+  ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+  ASSERT_EQ(chdir(env.Root().c_str()), 0);
+  raster::Bitmap24 out;
+  const DecodeResult asMetafile = Decode(env.Path("picture.wmf"), ".WMF", kBackground, out);
+  const DecodeResult asDrHalo = Decode(env.Path("picture.cut"), ".CUT", kBackground, out);
+  ASSERT_EQ(chdir(previous), 0);
+  EXPECT_EQ(asMetafile, DecodeResult::Damaged);
+  EXPECT_EQ(asDrHalo, DecodeResult::Damaged);
 }
 
 TEST(ImagingLibraryTest, FormatsWithoutADecoderFailAsUnknown) {

@@ -26,13 +26,25 @@ const char* CoderOf(Format format) {
   }
 }
 
+// No picture may start a program (GraphicsMagick's delegates, such as Ghostscript) or fetch
+// an address; reading its own configuration and fonts stays allowed.
+MagickPassFail ConfirmAccess(const ConfirmAccessMode mode, const char*, ExceptionInfo*) {
+  return mode == FileReadConfirmAccessMode || mode == FileWriteConfirmAccessMode ? MagickPass
+                                                                                 : MagickFail;
+}
+
 void InitializeOnce() {
   static std::once_flag once;
   std::call_once(once, [] {
     InitializeMagick(nullptr);
     SetMagickResourceLimit(PixelsResource, kMaxPixels);
+    MagickSetConfirmAccessHandler(ConfirmAccess);
   });
 }
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
 
 struct ImageDeleter {
   void operator()(Image* image) const { DestroyImageList(image); }
@@ -50,12 +62,23 @@ DecodeResult DecodeWithImagingLibrary(Format format, Bytes file, raster::Color b
   InitializeOnce();
   ExceptionInfo exception;
   GetExceptionInfo(&exception);
+  // The coder's own reader is called on a stream of the bytes: going through a file name lets
+  // GraphicsMagick guess the format from the content (a "WMF:picture" it finds in the working
+  // folder is a file, not a prefix) and hand a PostScript picture to Ghostscript.
+  const MagickInfo* reader = GetMagickInfo(coder, &exception);
+  std::unique_ptr<std::FILE, FileCloser> stream(
+      file.empty() ? nullptr : fmemopen(const_cast<std::uint8_t*>(file.data()), file.size(), "rb"));
   std::unique_ptr<ImageInfo, InfoDeleter> info(CloneImageInfo(nullptr));
-  std::snprintf(info->filename, sizeof info->filename, "%s:picture", coder);
-  std::snprintf(info->magick, sizeof info->magick, "%s", coder);
-  info->subimage = 0;
-  info->subrange = 1;
-  std::unique_ptr<Image, ImageDeleter> image(BlobToImage(info.get(), file.data(), file.size(), &exception));
+  std::unique_ptr<Image, ImageDeleter> image;
+  if (reader != nullptr && reader->decoder != nullptr && stream && info) {
+    std::snprintf(info->magick, sizeof info->magick, "%s", coder);
+    std::snprintf(info->filename, sizeof info->filename, "picture");
+    info->affirm = MagickTrue;
+    info->file = stream.get();
+    info->subimage = 0;
+    info->subrange = 1;
+    image.reset(reader->decoder(info.get(), &exception));
+  }
   bool decoded = image != nullptr && exception.severity < ErrorException &&
                  AllocatePicture(out, image->columns, image->rows);
   if (decoded) {
