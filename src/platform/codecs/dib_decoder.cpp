@@ -127,12 +127,19 @@ void PutIndex(const Layout& lay, raster::Bitmap24& out, long long x, long long y
   PutOpaque(out.Scanline(static_cast<int>(y)) + x * 3, c.R, c.G, c.B);
 }
 
-bool DecodeUncompressed(Bytes file, std::size_t start, const Layout& lay, DibPicture& out) {
-  const std::size_t stride = ((static_cast<std::size_t>(lay.Width) * lay.Bits + 31) / 32) * 4;
+std::size_t Stride(const Layout& lay) {
+  return ((static_cast<std::size_t>(lay.Width) * lay.Bits + 31) / 32) * 4;
+}
+
+bool RowsPresent(Bytes file, std::size_t start, const Layout& lay) {
   // Many writers leave the padding of the last row off: require the pixels, not the padding.
   const std::size_t lastRow = (static_cast<std::size_t>(lay.Width) * lay.Bits + 7) / 8;
-  const std::size_t needed = stride * (lay.Height - 1) + lastRow;
-  if (start > file.size() || file.size() - start < needed) return false;
+  const std::size_t needed = Stride(lay) * (lay.Height - 1) + lastRow;
+  return start <= file.size() && file.size() - start >= needed;
+}
+
+bool DecodeUncompressed(Bytes file, std::size_t start, const Layout& lay, DibPicture& out) {
+  const std::size_t stride = Stride(lay);
   const bool alpha = lay.Bits == 32 && lay.AlphaChannel.Mask != 0;
   if (alpha) out.Alpha.assign(static_cast<std::size_t>(lay.Width * lay.Height), 0);
   for (long long row = 0; row < lay.Height; ++row) {
@@ -165,14 +172,15 @@ bool DecodeUncompressed(Bytes file, std::size_t start, const Layout& lay, DibPic
 }
 
 // RLE4 and RLE8: runs and literal groups; pixels a delta or an early end skips stay black.
-bool DecodeRle(Bytes file, std::size_t start, const Layout& lay, DibPicture& out) {
+// Without out it only reads the stream through, to learn whether it is whole.
+bool DecodeRle(Bytes file, std::size_t start, const Layout& lay, DibPicture* out) {
   ByteReader in(file, start);
   const bool four = lay.Bits == 4;
   long long x = 0, row = 0;
   // Pixels past the right edge are dropped; x stops there so hostile runs cost no time.
   auto put = [&](unsigned index) {
     if (x >= lay.Width) return;
-    PutIndex(lay, out.Pixels, x, RowOf(lay, row), index);
+    if (out != nullptr) PutIndex(lay, out->Pixels, x, RowOf(lay, row), index);
     ++x;
   };
   while (row < lay.Height) {
@@ -198,7 +206,7 @@ bool DecodeRle(Bytes file, std::size_t start, const Layout& lay, DibPicture& out
     }
     if (!in.Ok()) return false;
   }
-  out.PixelEnd = in.Position();
+  if (out != nullptr) out->PixelEnd = in.Position();
   return true;
 }
 
@@ -209,10 +217,13 @@ bool DecodeDib(Bytes file, std::size_t headerOffset, std::size_t pixelOffset, bo
   ByteReader in(file, headerOffset);
   Layout lay;
   if (!ReadLayout(in, iconHeight, lay)) return false;
-  if (!AllocatePicture(out.Pixels, lay.Width, lay.Height)) return false;
   const std::size_t start = pixelOffset != 0 ? pixelOffset : in.Position();
-  if (lay.Compression == kRle4 || lay.Compression == kRle8) return DecodeRle(file, start, lay, out);
-  return DecodeUncompressed(file, start, lay, out);
+  const bool rle = lay.Compression == kRle4 || lay.Compression == kRle8;
+  // The pixels must be there before their memory is taken: every row of an uncompressed
+  // picture, a run-length stream that reads through to its end.
+  if (rle ? !DecodeRle(file, start, lay, nullptr) : !RowsPresent(file, start, lay)) return false;
+  if (!AllocatePicture(out.Pixels, lay.Width, lay.Height)) return false;
+  return rle ? DecodeRle(file, start, lay, &out) : DecodeUncompressed(file, start, lay, out);
 }
 
 }  // namespace codecs

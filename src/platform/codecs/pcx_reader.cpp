@@ -79,9 +79,17 @@ bool DecodePcx(Bytes file, raster::Bitmap24& out) {
     }
   }
 
+  // The file must hold enough data for the lines it declares before their memory is taken: a
+  // run gives at most 63 bytes for two.
+  const long long lineBytes = static_cast<long long>(bytesPerLine) * planes;
+  const long long dataBytes =
+      static_cast<long long>(file.size()) - 128 - (bits == 8 && planes == 1 ? 769 : 0);
+  const long long leastBytes =
+      encoding == 1 ? (lineBytes * height + 62) / 63 * 2 : lineBytes * height;
+  if (dataBytes < leastBytes) return false;
   raster::Bitmap24 picture;
   if (!AllocatePicture(picture, width, height)) return false;
-  std::vector<std::uint8_t> line(static_cast<std::size_t>(bytesPerLine) * planes);
+  std::vector<std::uint8_t> line(static_cast<std::size_t>(lineBytes));
   in.Seek(128);
   RleBytes rle(in);
   for (long long y = 0; y < height; ++y) {

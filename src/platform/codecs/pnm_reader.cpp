@@ -69,6 +69,14 @@ bool DecodePnm(Bytes file, raster::Bitmap24& out) {
   if (binary) in.U8();  // the single white-space byte after the header
   const int channels = (kind == 3 || kind == 6) ? 3 : 1;
   const int sampleBytes = maxValue > 255 ? 2 : 1;
+  // The file must hold the samples it declares before their memory is taken: plain samples
+  // take a digit and a separator each, a plain bitmap's digits may stand alone.
+  const long long samples = width * height * channels;
+  const long long leastBytes = kind == 4   ? (width + 7) / 8 * height
+                               : binary    ? samples * sampleBytes
+                               : kind == 1 ? samples
+                                           : samples * 2 - 1;
+  if (static_cast<long long>(in.Remaining()) < leastBytes) return false;
   raster::Bitmap24 picture;
   if (!AllocatePicture(picture, width, height)) return false;
   auto sample = [&]() -> long long {

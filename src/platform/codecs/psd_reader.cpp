@@ -69,9 +69,18 @@ bool DecodePsd(Bytes file, raster::Color, raster::Bitmap24& out) {
   const int compression = in.U16BE();
   if (!in.Ok() || compression > 1) return false;
 
+  const std::size_t rowBytes =
+      mode == kBitmap ? (width + 7) / 8 : static_cast<std::size_t>(width) * (depth / 8);
+  // The file must hold enough data for the rows it declares before their memory is taken: a
+  // packed row has a two-byte count for every channel and a PackBits run gives at most 128
+  // bytes for two.
+  const long long rows = static_cast<long long>(needed) * height;
+  const long long leastBytes = compression == 1
+                                   ? 2LL * channels * height + rows * ((rowBytes + 127) / 128 * 2)
+                                   : rows * static_cast<long long>(rowBytes);
+  if (static_cast<long long>(in.Remaining()) < leastBytes) return false;
   raster::Bitmap24 picture;
   if (!AllocatePicture(picture, width, height)) return false;
-  const std::size_t rowBytes = mode == kBitmap ? (width + 7) / 8 : static_cast<std::size_t>(width) * (depth / 8);
   std::vector<std::uint16_t> counts;
   if (compression == 1) {
     counts.resize(static_cast<std::size_t>(channels) * height);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -58,10 +59,13 @@ bool DecodeSgi(Bytes file, raster::Color background, raster::Bitmap24& out) {
       dimension < 1 || dimension > 3 || colormap != 0 || h.Channels < 1) {
     return false;
   }
-  raster::Bitmap24 picture;
-  if (!AllocatePicture(picture, h.Width, h.Height)) return false;
+  if (!SizeAllowed(h.Width, h.Height)) return false;
   const int used = h.Channels >= 3 ? std::min(h.Channels, 4) : std::min(h.Channels, 2);
   const bool hasAlpha = used == 2 || used == 4;
+  // The file must hold the rows it declares before the picture's memory is taken: all of them
+  // uncompressed; with run-length coding the row table, and for every row used a place inside
+  // the file long enough for its width (a run gives at most 127 values).
+  const std::size_t usedRows = static_cast<std::size_t>(used) * h.Height;
   std::vector<std::uint32_t> starts, lengths;
   if (h.Rle) {
     const std::size_t tableSize = static_cast<std::size_t>(h.Height) * h.Channels;
@@ -71,7 +75,19 @@ bool DecodeSgi(Bytes file, raster::Color background, raster::Bitmap24& out) {
     lengths.resize(tableSize);
     for (auto& s : starts) s = table.U32BE();
     for (auto& l : lengths) l = table.U32BE();
+    const std::size_t leastRowBytes = (h.Width + 126) / 127 * 2 * h.BytesPerValue;
+    for (std::size_t i = 0; i < usedRows; ++i) {
+      if (lengths[i] < leastRowBytes || starts[i] > file.size() ||
+          lengths[i] > file.size() - starts[i]) {
+        return false;
+      }
+    }
+  } else if ((file.size() - std::min<std::size_t>(file.size(), 512)) / h.BytesPerValue / usedRows <
+             static_cast<std::size_t>(h.Width)) {
+    return false;
   }
+  raster::Bitmap24 picture;
+  if (!AllocatePicture(picture, h.Width, h.Height)) return false;
   std::vector<std::uint8_t> alpha(hasAlpha ? static_cast<std::size_t>(h.Width) * h.Height : 0);
   std::vector<std::uint8_t> row(h.Width);
   for (int c = 0; c < used; ++c) {

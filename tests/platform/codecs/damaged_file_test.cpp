@@ -236,7 +236,28 @@ TEST(DamagedFileTest, DataTooShortForTheDeclaredPictureFailsBeforeTakingItsMemor
   };
   const std::vector<Case> cases = {
       {"pattern.tga", ".TGA", [](std::string& s) { Put16LE(s, 12, 10000), Put16LE(s, 14, 10000); }},
-      {"pattern_rle.tga", ".TGA", [](std::string& s) { Put16LE(s, 12, 10000), Put16LE(s, 14, 10000); }},
+      {"pattern_rle.tga", ".TGA",
+       [](std::string& s) { Put16LE(s, 12, 10000), Put16LE(s, 14, 10000); }},
+      {"pattern.bmp", ".BMP",
+       [](std::string& s) { Put32(s, 18, 10000, false), Put32(s, 22, 10000, false); }},
+      // A run-length stream that stops short, before its end-of-picture code.
+      {"pattern_rle8.rle", ".RLE",
+       [](std::string& s) {
+         Put32(s, 18, 10000, false), Put32(s, 22, 10000, false);
+         s.resize(s.size() - 4);
+       }},
+      {"pattern.pcx", ".PCX",
+       [](std::string& s) { Put16LE(s, 8, 9999), Put16LE(s, 10, 9999), Put16LE(s, 66, 10000); }},
+      {"pattern.psd", ".PSD",
+       [](std::string& s) { Put32(s, 14, 10000, true), Put32(s, 18, 10000, true); }},
+      {"pattern_rle.psd", ".PSD",
+       [](std::string& s) { Put32(s, 14, 10000, true), Put32(s, 18, 10000, true); }},
+      {"pattern.sgi", ".SGI", [](std::string& s) { Put16BE(s, 6, 10000), Put16BE(s, 8, 10000); }},
+      {"pattern_rle.rgb", ".RGB",
+       [](std::string& s) { Put16BE(s, 6, 10000), Put16BE(s, 8, 10000); }},
+      {"pattern.ppm", ".PPM", [](std::string& s) { s = "P6 10000 10000 255\n" + s.substr(11); }},
+      {"pattern_plain.ppm", ".PPM",
+       [](std::string& s) { s = "P3 10000 10000 255\n" + s.substr(11); }},
   };
   for (const Case& c : cases) {
     std::string bytes = ReadFixture(c.File);
