@@ -51,9 +51,16 @@ fi
 
 convert -size 20x20 xc:white small.png
 printf 'P6\n2 2\n255\nabc' > short.ppm
+# Headers that claim far more pixels than the saver allows, and a PPM by another name.
+printf 'P6\n1048576 1048576\n255\n' > huge.ppm
+printf '\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x0f\x42\x3f\x00\x0f\x42\x3f\x08\x02\x00\x00\x00\x2e\x39\xce\x2b\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82' > huge.png
+cp new.ppm new.dat
 status() { "$FRAME" "$@" >/dev/null 2>&1 && echo 0 || echo $?; }
 if [ "$(status --style 5 --progress 50 old.png small.png x.png)" = 1 ] &&
    [ "$(status --style 5 --progress 50 old.png short.ppm x.png)" = 1 ] &&
+   [ "$(status --style 5 --progress 50 old.png huge.ppm x.png)" = 1 ] &&
+   [ "$(status --style 5 --progress 50 huge.png new.ppm x.png)" = 1 ] &&
+   [ "$(status --style 5 --progress 50 old.png new.dat x.png)" = 1 ] &&
    [ "$(status --style 5 --progress 50 old.png missing.png x.png)" = 1 ] &&
    [ "$(status --style 173 --progress 50 old.png new.ppm x.png)" = 2 ] &&
    [ "$(status --style 5 --progress 101 old.png new.ppm x.png)" = 2 ] &&

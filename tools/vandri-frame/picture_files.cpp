@@ -13,6 +13,12 @@
 
 namespace {
 
+// The saver's bound on a picture's pixels, so a small file cannot claim gigabytes.
+bool SizeAllowed(long long width, long long height) {
+  return width > 0 && height > 0 && width <= codecs::kMaxPixels && height <= codecs::kMaxPixels &&
+         width * height <= codecs::kMaxPixels;
+}
+
 bool HasPngSignature(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   unsigned char signature[8] = {};
@@ -23,6 +29,10 @@ bool ReadPng(const std::string& path, raster::Bitmap24& picture) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  if (!SizeAllowed(image.width, image.height)) {
+    png_image_free(&image);
+    return false;
+  }
   image.format = PNG_FORMAT_BGR;  // the bitmap's own byte order; alpha is composed on black
   raster::Bitmap24 result(static_cast<int>(image.width), static_cast<int>(image.height));
   if (!png_image_finish_read(&image, nullptr, result.Scanline(0), result.Pitch(), nullptr)) {
@@ -62,6 +72,15 @@ bool ReadPpm(const std::string& path, raster::Bitmap24& picture) {
     return false;
   }
   const int bytesPerSample = maxValue > 255 ? 2 : 1;
+  // The samples must be in the file before the picture's memory is taken.
+  const std::streamoff start = in.tellg();
+  in.seekg(0, std::ios::end);
+  const std::streamoff available = in.tellg() - start;
+  in.seekg(start);
+  if (!SizeAllowed(width, height) || !in ||
+      available < static_cast<std::streamoff>(width) * height * 3 * bytesPerSample) {
+    return false;
+  }
   std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3 * bytesPerSample);
   raster::Bitmap24 result(static_cast<int>(width), static_cast<int>(height));
   for (int y = 0; y < result.Height(); ++y) {
@@ -87,10 +106,10 @@ bool ReadPpm(const std::string& path, raster::Bitmap24& picture) {
 
 bool ReadPicture(const std::string& path, raster::Bitmap24& picture) {
   if (HasPngSignature(path)) return ReadPng(path, picture);
-  if (ReadPpm(path, picture)) return true;
-  // Any other format the saver shows, chosen by the extension as the saver chooses it.
-  return codecs::Decode(path, UpperCase(ExtractFileExt(path)), 0, picture) ==
-         codecs::DecodeResult::Decoded;
+  // Any other format by its extension, as the saver chooses it.
+  const std::string extension = UpperCase(ExtractFileExt(path));
+  if ((extension == ".PPM" || extension == ".PNM") && ReadPpm(path, picture)) return true;
+  return codecs::Decode(path, extension, 0, picture) == codecs::DecodeResult::Decoded;
 }
 
 bool WritePng(const std::string& path, const raster::Bitmap24& picture) {
