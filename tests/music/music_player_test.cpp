@@ -259,7 +259,9 @@ TEST_F(MusicTest, UnplayableWebAddressesAreSkipped) {
       wmpAttempts = 0;
       StartMusic();
       EXPECT_EQ(TakeLog(), Log{});
-      if (!random) EXPECT_EQ(wmpAttempts, 2);
+      if (!random) {
+        EXPECT_EQ(wmpAttempts, 2);
+      }
       EXPECT_GE(wmpAttempts, 2);
     }
     SaverSetting.RandomMusic = false;
