@@ -5,6 +5,7 @@
 
 #include "platform/codecs/backend.h"
 #include "platform/codecs/format_registry.h"
+#include "platform/codecs/image_support.h"
 #include "platform/codecs/own_readers.h"
 #include "platform/os/files.h"
 
@@ -81,11 +82,13 @@ DecodeResult Decode(const std::string& path, const std::string& upperExtension,
   const Bytes file(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
   raster::Bitmap24 picture;
   DecodeResult result;
+  StartDecodeClock();
   try {
     result = DecodeFormat(*format, file, background, picture);
   } catch (const std::exception&) {  // out of memory inside a library, mostly
     result = DecodeResult::Damaged;
   }
+  StopDecodeClock();
   if (result == DecodeResult::Decoded) out = std::move(picture);
   return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include "platform/raster/bitmap24.h"
@@ -11,11 +12,19 @@ namespace codecs {
 // may take (about 300 MB as a 24-bit bitmap), so hostile headers cannot exhaust the machine.
 constexpr long long kMaxPixels = 100'000'000;
 
+// A decode that takes longer fails as Damaged: within the size bound a crafted file can still
+// ask a decoder for minutes of work. Real pictures of the largest allowed size take a few
+// seconds.
+constexpr std::chrono::milliseconds kDecodeTimeLimit{10000};
+
+// The time each Decode may take from now on, on every thread (tests shorten it).
+void SetDecodeTimeLimit(std::chrono::milliseconds limit);
+
 enum class DecodeResult {
   Decoded,
   FileMissing,    // no such file, or it cannot be opened
   UnknownFormat,  // the extension names no format this build decodes
-  Damaged,        // unreadable, truncated, unsupported variant or over the size bound
+  Damaged,        // unreadable, truncated, unsupported variant, over the size or time bound
 };
 
 // True when the upper-cased extension (".PNG") belongs to a registered format.

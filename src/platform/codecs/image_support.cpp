@@ -1,11 +1,30 @@
 #include "platform/codecs/image_support.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <utility>
 
 #include "platform/codecs/codecs.h"
 
 namespace codecs {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::atomic<std::chrono::milliseconds::rep> TimeLimitMs{kDecodeTimeLimit.count()};
+thread_local Clock::time_point Deadline = Clock::time_point::max();
+
+}  // namespace
+
+void SetDecodeTimeLimit(std::chrono::milliseconds limit) { TimeLimitMs = limit.count(); }
+
+void StartDecodeClock() { Deadline = Clock::now() + std::chrono::milliseconds(TimeLimitMs.load()); }
+
+void StopDecodeClock() { Deadline = Clock::time_point::max(); }
+
+bool DecodeTimeUp() { return Clock::now() >= Deadline; }
 
 bool SizeAllowed(long long width, long long height) {
   return width > 0 && height > 0 && width <= kMaxPixels && height <= kMaxPixels &&

@@ -14,6 +14,13 @@ bool SizeAllowed(long long width, long long height);
 // Sizes out for the picture, black; false (and out untouched) when the size is not allowed.
 bool AllocatePicture(raster::Bitmap24& out, long long width, long long height);
 
+// The time bound of one decode on the calling thread: Decode starts the clock and stops it
+// again, and the decoders ask at their progress points whether the time is up, failing as for
+// a damaged file when it is. Without a running clock the time is never up.
+void StartDecodeClock();
+void StopDecodeClock();
+bool DecodeTimeUp();
+
 // Writes one pixel given as straight (not premultiplied) RGBA onto the background colour into
 // the B, G, R bytes at dst.
 inline void PutBlended(std::uint8_t* dst, int r, int g, int b, int a, raster::Color background) {

@@ -33,12 +33,31 @@ MagickPassFail ConfirmAccess(const ConfirmAccessMode mode, const char*, Exceptio
                                                                                  : MagickFail;
 }
 
+// A metafile of a few hundred bytes may ask for a canvas of any size and for any amount of
+// drawing on it: GraphicsMagick's work is bounded in memory (no pixel cache spilling to disk),
+// threads and time, and a picture that passes a bound fails as damaged.
+constexpr magick_int64_t kMaxMemoryBytes = 1024LL * 1024 * 1024;
+constexpr magick_int64_t kMaxReadBytes = 512LL * 1024 * 1024;
+
+MagickPassFail StopWhenOutOfTime(const char*, const magick_int64_t, const magick_uint64_t,
+                                 ExceptionInfo* exception) {
+  if (!DecodeTimeUp()) return MagickPass;
+  ThrowException(exception, ResourceLimitError, "decoding takes too long", nullptr);
+  return MagickFail;
+}
+
 void InitializeOnce() {
   static std::once_flag once;
   std::call_once(once, [] {
     InitializeMagick(nullptr);
     SetMagickResourceLimit(PixelsResource, kMaxPixels);
     MagickSetConfirmAccessHandler(ConfirmAccess);
+    SetMagickResourceLimit(MemoryResource, kMaxMemoryBytes);
+    SetMagickResourceLimit(MapResource, kMaxMemoryBytes);
+    SetMagickResourceLimit(DiskResource, 0);
+    SetMagickResourceLimit(ReadResource, kMaxReadBytes);
+    SetMagickResourceLimit(ThreadsResource, 1);
+    SetMonitorHandler(StopWhenOutOfTime);
   });
 }
 

@@ -16,8 +16,11 @@ namespace codecs {
 
 namespace {
 
-// A progressive file may hold any number of scans; real ones have a few dozen.
+// A progressive file may hold any number of scans, and each one is a pass over the whole
+// picture: real ones have a few dozen at most. The budget bounds the passes over all pixels,
+// so that a small file cannot ask for a thousand passes over a hundred million pixels.
 constexpr int kMaxScans = 1000;
+constexpr long long kMaxScanPixels = 3'000'000'000LL;
 constexpr long kMaxDecoderMemory = 1024L * 1024 * 1024;
 
 struct ErrorManager {
@@ -35,8 +38,13 @@ void OnMessage(j_common_ptr cinfo, int level) {
 }
 
 void OnProgress(j_common_ptr cinfo) {
+  if (DecodeTimeUp()) OnError(cinfo);
   auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
-  if (d->is_decompressor && d->input_scan_number > kMaxScans) OnError(cinfo);
+  if (!d->is_decompressor) return;
+  const long long pixels = static_cast<long long>(d->image_width) * d->image_height;
+  if (d->input_scan_number > kMaxScans || d->input_scan_number * pixels > kMaxScanPixels) {
+    OnError(cinfo);
+  }
 }
 
 int ExifOrientation(j_decompress_ptr cinfo) {

@@ -1,5 +1,6 @@
 #include <jxl/decode.h>
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -11,6 +12,18 @@
 namespace codecs {
 
 namespace {
+
+// libjxl hands every stage of its work to a runner; this one runs it on the calling thread and
+// stops it once the decode is out of time, which makes the decoder fail.
+JxlParallelRetCode RunInTime(void*, void* jpegxlOpaque, JxlParallelRunInit init,
+                             JxlParallelRunFunction func, std::uint32_t start, std::uint32_t end) {
+  if (const JxlParallelRetCode failed = init(jpegxlOpaque, 1); failed != 0) return failed;
+  for (std::uint32_t i = start; i < end; ++i) {
+    if (DecodeTimeUp()) return JXL_PARALLEL_RET_RUNNER_ERROR;
+    func(jpegxlOpaque, i, 0);
+  }
+  return 0;
+}
 
 struct DecoderDeleter {
   void operator()(JxlDecoder* d) const { JxlDecoderDestroy(d); }
@@ -61,6 +74,7 @@ std::vector<std::uint8_t> PixelProfile(const JxlDecoder* decoder, const JxlPixel
 bool DecodeJxl(Bytes file, raster::Color background, raster::Bitmap24& out) {
   std::unique_ptr<JxlDecoder, DecoderDeleter> decoder(JxlDecoderCreate(nullptr));
   if (!decoder ||
+      JxlDecoderSetParallelRunner(decoder.get(), RunInTime, nullptr) != JXL_DEC_SUCCESS ||
       JxlDecoderSubscribeEvents(decoder.get(), JXL_DEC_BASIC_INFO | JXL_DEC_COLOR_ENCODING |
                                                    JXL_DEC_FULL_IMAGE) != JXL_DEC_SUCCESS ||
       JxlDecoderSetInput(decoder.get(), file.data(), file.size()) != JXL_DEC_SUCCESS) {
@@ -72,6 +86,7 @@ bool DecodeJxl(Bytes file, raster::Color background, raster::Bitmap24& out) {
   raster::Bitmap24 picture;
   Receiver receiver{&picture, background, nullptr, {}};
   for (;;) {
+    if (DecodeTimeUp()) return false;
     switch (JxlDecoderProcessInput(decoder.get())) {
       case JXL_DEC_BASIC_INFO: {
         JxlBasicInfo info;

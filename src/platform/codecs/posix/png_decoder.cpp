@@ -31,6 +31,9 @@ void ReadFromSource(png_structp png, png_bytep data, png_size_t length) {
 
 void OnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void OnWarning(png_structp, png_const_charp) {}
+void OnRow(png_structp png, png_uint_32, int) {
+  if (DecodeTimeUp()) png_error(png, "out of time");
+}
 
 void BlendRow(png_byte* bgra, std::uint8_t* dst, png_uint_32 width, raster::Color background,
               const SrgbConversion& conversion) {
@@ -51,6 +54,7 @@ bool DecodeInto(png_structp png, png_infop info, Source& src, raster::Color back
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_read_fn(png, &src, ReadFromSource);
   png_set_chunk_malloc_max(png, kMaxChunkBytes);
+  png_set_read_status_fn(png, OnRow);
   png_read_info(png, info);
   const png_uint_32 width = png_get_image_width(png, info);
   const png_uint_32 height = png_get_image_height(png, info);

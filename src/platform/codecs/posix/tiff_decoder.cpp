@@ -101,6 +101,7 @@ bool Convert(TIFF* tif, raster::Color background, raster::Bitmap24& out, int& or
   std::vector<std::uint32_t> raster(static_cast<std::size_t>(width) * band);
   const SrgbConversion conversion = ProfileConversion(tif);
   for (std::uint32_t top = 0; top < height; top += band) {
+    if (DecodeTimeUp()) return false;
     const std::uint32_t rows = std::min(band, height - top);
     img.row_offset = static_cast<int>(top);
     img.col_offset = 0;

@@ -16,8 +16,8 @@ namespace {
 struct DemuxDeleter {
   void operator()(WebPDemuxer* demux) const { WebPDemuxDelete(demux); }
 };
-struct AnimationDeleter {
-  void operator()(WebPAnimDecoder* decoder) const { WebPAnimDecoderDelete(decoder); }
+struct IteratorReleaser {
+  void operator()(WebPIterator* iterator) const { WebPDemuxReleaseIterator(iterator); }
 };
 
 // The profile stays valid while the demuxer lives.
@@ -29,20 +29,46 @@ Bytes IccProfile(const WebPDemuxer* demux) {
   return profile;
 }
 
-// The first frame drawn on the transparent canvas, as the animation starts.
-bool DecodeFirstFrame(const WebPData& data, Bytes profile, raster::Color background,
+// The first frame as the animation starts: the frame at its place on a transparent canvas. It
+// is decoded on its own, straight onto the picture, so that the canvas costs no more than the
+// picture does: a file of a few bytes may declare a large canvas, and the other frames are
+// never looked at.
+bool DecodeFirstFrame(const WebPDemuxer* demux, Bytes profile, raster::Color background,
                       raster::Bitmap24& out) {
-  WebPAnimDecoderOptions options;
-  if (!WebPAnimDecoderOptionsInit(&options)) return false;
-  options.color_mode = MODE_RGBA;
-  options.use_threads = 0;
-  std::unique_ptr<WebPAnimDecoder, AnimationDeleter> decoder(WebPAnimDecoderNew(&data, &options));
-  std::uint8_t* canvas = nullptr;
-  int timestamp = 0;
-  if (!decoder || !WebPAnimDecoderGetNext(decoder.get(), &canvas, &timestamp)) return false;
-  const std::size_t stride = static_cast<std::size_t>(out.Width()) * 4;
-  SrgbConversion(profile, PixelLayout::Rgba).Convert(canvas, out.Width(), out.Height(), stride);
-  PutBlendedRows(canvas, stride, background, out);
+  WebPIterator frame;
+  if (!WebPDemuxGetFrame(demux, 1, &frame)) return false;
+  std::unique_ptr<WebPIterator, IteratorReleaser> release(&frame);
+  const int width = frame.width, height = frame.height;
+  if (frame.x_offset < 0 || frame.y_offset < 0 || width <= 0 || height <= 0 ||
+      width > out.Width() - frame.x_offset || height > out.Height() - frame.y_offset) {
+    return false;
+  }
+  out.Fill(background);
+  const std::size_t pitch = static_cast<std::size_t>(out.Pitch());
+  std::uint8_t* corner =
+      out.Scanline(frame.y_offset) + static_cast<std::size_t>(frame.x_offset) * 3;
+  if (!frame.has_alpha) {
+    const std::size_t size = pitch * (height - 1) + static_cast<std::size_t>(width) * 3;
+    if (!WebPDecodeBGRInto(frame.fragment.bytes, frame.fragment.size, corner, size, out.Pitch())) {
+      return false;
+    }
+    SrgbConversion(profile, PixelLayout::Bgr).Convert(corner, width, height, pitch);
+    return true;
+  }
+  const std::size_t stride = static_cast<std::size_t>(width) * 4;
+  std::vector<std::uint8_t> rgba(stride * height);
+  if (!WebPDecodeRGBAInto(frame.fragment.bytes, frame.fragment.size, rgba.data(), rgba.size(),
+                          static_cast<int>(stride))) {
+    return false;
+  }
+  SrgbConversion(profile, PixelLayout::Rgba).Convert(rgba.data(), width, height, stride);
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* src = rgba.data() + y * stride;
+    std::uint8_t* dst = corner + y * pitch;
+    for (int x = 0; x < width; ++x, src += 4, dst += 3) {
+      PutBlended(dst, src[0], src[1], src[2], src[3], background);
+    }
+  }
   return true;
 }
 
@@ -94,7 +120,7 @@ bool DecodeWebp(Bytes file, raster::Color background, raster::Bitmap24& out) {
   }
   const Bytes profile = IccProfile(demux.get());
   const bool animated = (WebPDemuxGetI(demux.get(), WEBP_FF_FORMAT_FLAGS) & ANIMATION_FLAG) != 0;
-  if (!(animated ? DecodeFirstFrame(data, profile, background, picture)
+  if (!(animated ? DecodeFirstFrame(demux.get(), profile, background, picture)
                  : DecodeStill(data, profile, background, picture))) {
     return false;
   }
