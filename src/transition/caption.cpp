@@ -15,6 +15,25 @@ int AtResolution(int length, int pixelsPerInch) {
 
 }  // namespace
 
+std::string_view DrawnCaptionText(std::string_view text) {
+  if (text.size() <= kMaxCaptionBytes) return text;
+  std::size_t end = kMaxCaptionBytes;
+  // Back over continuation bytes, so no character is cut in half.
+  for (int back = 0; back < 3 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80; ++back) {
+    --end;
+  }
+  return text.substr(0, end);
+}
+
+text::Font DrawnCaptionFont(const text::Font& font, int windowHeight) {
+  // Points at 96 dots per inch: three quarters of the pixels.
+  const int maxPoints = std::max(windowHeight, 1) * 3 / 4;
+  text::Font drawn = font;
+  if (font.Size > maxPoints) drawn.Size = std::max(maxPoints, 1);
+  if (font.Size < -maxPoints) drawn.Size = -std::max(maxPoints, 1);
+  return drawn;
+}
+
 TextOrigin CaptionOrigin(const TCaption& caption, text::TextExtent extent, WindowSize window,
                          int pictureHeight) {
   const int W = window.Width, H = window.Height;
@@ -49,10 +68,12 @@ TextOrigin CaptionOrigin(const TCaption& caption, text::TextExtent extent, Windo
 }
 
 void DrawCaption(raster::Bitmap24& canvas, const TCaption& caption, int pictureHeight) {
-  const text::TextExtent extent = text::MeasureText(caption.Font, caption.Text);
+  const text::Font font = DrawnCaptionFont(caption.Font, canvas.Height());
+  const std::string_view line = DrawnCaptionText(caption.Text);
+  const text::TextExtent extent = text::MeasureText(font, line);
   const TextOrigin origin =
       CaptionOrigin(caption, extent, {canvas.Width(), canvas.Height()}, pictureHeight);
-  text::PaintText(canvas, origin.X, origin.Y, caption.Font, caption.Text);
+  text::PaintText(canvas, origin.X, origin.Y, font, line);
 }
 
 std::optional<raster::Bitmap24> DrawCaptionLayer(const raster::Bitmap24& picture, WindowSize window,

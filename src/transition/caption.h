@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/raster/bitmap24.h"
 #include "platform/text/font.h"
@@ -30,6 +31,16 @@ struct TextOrigin {
   int X = 0;
   int Y = 0;
 };
+
+// A caption is one line: text past this length could never be seen on a screen, and only
+// costs time to measure and draw.
+constexpr std::size_t kMaxCaptionBytes = 1024;
+
+// The text drawn of a caption: at most kMaxCaptionBytes, cut before a UTF-8 sequence.
+std::string_view DrawnCaptionText(std::string_view text);
+
+// The caption's font with its em no taller than the window (a size of either sign keeps it).
+text::Font DrawnCaptionFont(const text::Font& font, int windowHeight);
 
 // Where a caption of the text extent goes in the window. pictureHeight is the height of the
 // fitted picture, which the window shows centred.

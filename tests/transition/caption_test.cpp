@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <string>
+
 namespace {
 
 constexpr WindowSize kWindow{1024, 768};
@@ -89,4 +94,55 @@ TEST(CaptionLayerTest, ThePictureIsCentredAndTheTextDrawnWhereItsOriginSays) {
   }
   EXPECT_GT(inkInside, 40);
   EXPECT_EQ(inkOutside, 0);
+}
+
+TEST(CaptionBoundsTest, TheFontIsNeverTallerThanTheWindow) {
+  const struct {
+    int Size, WindowHeight, Drawn;
+  } cases[] = {{12, 240, 12},        {-12, 240, -12},     {180, 240, 180},
+               {181, 240, 180},      {24000, 240, 180},   {-24000, 240, -180},
+               {INT_MIN, 240, -180}, {INT_MAX, 768, 576}, {5, 1, 1}};
+  for (const auto& c : cases) {
+    text::Font font;
+    font.Size = c.Size;
+    const text::Font drawn = DrawnCaptionFont(font, c.WindowHeight);
+    EXPECT_EQ(drawn.Size, c.Drawn) << c.Size << " in " << c.WindowHeight;
+    EXPECT_LE(text::EmPixels(drawn.Size), std::max(c.WindowHeight, 1)) << c.Size;
+  }
+}
+
+TEST(CaptionBoundsTest, LongTextIsCutBeforeACharacterPastTheLimit) {
+  const std::string ascii(2000, 'a');
+  const std::string accented = std::string(kMaxCaptionBytes - 1, 'a') + "\xC3\xA9";
+  const std::string cjk = std::string(kMaxCaptionBytes - 2, 'a') + "\xE6\x97\xA5";
+  EXPECT_EQ(DrawnCaptionText(ascii).size(), kMaxCaptionBytes);
+  EXPECT_EQ(DrawnCaptionText(accented).size(), kMaxCaptionBytes - 1);
+  EXPECT_EQ(DrawnCaptionText(cjk).size(), kMaxCaptionBytes - 2);
+  EXPECT_EQ(DrawnCaptionText("Sunset"), "Sunset");
+}
+
+// A caption of a huge size and one of megabytes are drawn inside the window, in well under the
+// minute and more that drawing all of them took.
+TEST(CaptionBoundsTest, AHugeFontOrAHugeTextComposesQuicklyInsideTheWindow) {
+  raster::Bitmap24 picture(160, 120);
+  picture.Fill(0x3366CC);
+  const WindowSize window{320, 240};
+  TCaption huge = CaptionAt(cpWindowTop);
+  huge.Text = "Harbour at dusk, seen from the old lighthouse pier";
+  huge.Font.Size = 24000;
+  TCaption endless = CaptionAt(cpWindowTop);
+  endless.Text = std::string(8 * 1024 * 1024, 'W');
+  for (const TCaption& caption : {huge, endless}) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto layer = DrawCaptionLayer(picture, window, kBackground, caption, 120);
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start);
+    EXPECT_LT(seconds.count(), 5.0) << caption.Font.Size;
+    ASSERT_TRUE(layer);
+    // The glyphs show: some of the white text is on the window.
+    int white = 0;
+    for (int y = 0; y < layer->Height(); ++y) {
+      for (int x = 0; x < layer->Width(); ++x) white += layer->Pixel(x, y) == 0xFFFFFFu;
+    }
+    EXPECT_GT(white, 20) << caption.Font.Size;
+  }
 }

@@ -71,15 +71,20 @@ void PaintText(raster::Bitmap24& target, int x, int y, const Font& font, std::st
                                raster::RedOf(font.Color)};
   WithSizedFace(font, [&](const SizedFace& sized) {
     const int baseline = y + sized.Ascent;
+    // A glyph's ink stays within about an em of its pen position: only glyphs that may reach
+    // into the bitmap are rendered, and the line ends where nothing more can.
+    const int reach = 2 * (sized.Ascent + sized.Descent);
     int penX = x;
     for (char32_t c : DecodeText(bytes)) {
+      if (penX - reach >= target.Width()) break;
       if (IsControl(c) || !LoadStyledGlyph(sized, c)) continue;
       const FT_GlyphSlot slot = sized.Face->glyph;
-      if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 &&
+      const int advance = Advance(slot);
+      if (penX + advance + reach > 0 && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 &&
           slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
         DrawGlyph(target, slot->bitmap, penX + slot->bitmap_left, baseline - slot->bitmap_top, bgr);
       }
-      penX += Advance(slot);
+      penX += advance;
     }
     if (font.Underline) {
       target.FillRect({x, baseline + sized.UnderlineTop, penX,
