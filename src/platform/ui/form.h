@@ -45,7 +45,9 @@ class Form {
   void SetBounds(const raster::Rect& bounds);  // screen coordinates
   void Maximize();                             // covers the primary monitor
   raster::Rect BoundsRect() const;
-  raster::Rect ClientRect() const;  // (0, 0, width, height)
+  // (0, 0, width, height) of the part of the client area drawn: all of it, up to DrawnArea's
+  // bounds.
+  raster::Rect ClientRect() const;
   // The dots per inch of the monitor the window shows on: sizes in points, and layouts made
   // for a 96-dot-per-inch screen, scale by it.
   int PixelsPerInch() const;

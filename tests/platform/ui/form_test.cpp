@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/ui/application.h"
+#include "platform/ui/drawn_area.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/timer.h"
 #include "platform/ui/x11/ui_state.h"
@@ -138,6 +139,43 @@ TEST_F(FormTest, ANewSizeGetsANewSurfacePaintedWhole) {
   EXPECT_EQ(form.Surface().Width(), 30);
   EXPECT_EQ(form.Surface().Height(), 16);
   EXPECT_TRUE(ScreenShows(form.Handle(), Expected(30, 16, Red, Blue), 30, 16));
+}
+
+TEST(DrawnAreaTest, LargeClientAreasAreDrawnScaledDownInProportion) {
+  const struct {
+    int Width, Height, DrawnWidth, DrawnHeight;
+  } cases[] = {{1920, 1080, 1920, 1080},
+               {7680, 4320, 7680, 4320},
+               {11520, 2160, 11520, 2160},
+               {16000, 16000, 6324, 6324},
+               {30000, 100, 16384, 54},
+               {0, 50, 0, 50},
+               {-5, 50, 0, 50},
+               {16384, 2441, 16384, 2441},
+               {16384, 2442, 16382, 2441}};
+  for (const auto& c : cases) {
+    const raster::Rect drawn = ui::DrawnArea(c.Width, c.Height);
+    EXPECT_EQ(drawn, (raster::Rect{0, 0, c.DrawnWidth, c.DrawnHeight}))
+        << c.Width << "x" << c.Height;
+    EXPECT_LE(static_cast<long long>(drawn.Width()) * drawn.Height(), ui::kMaxDrawnPixels);
+  }
+}
+
+// A screen-saver host may hand over a window of any size: the form draws a bounded part of it,
+// so none of its bitmaps takes gigabytes, and follows the host back to an ordinary size.
+TEST_F(FormTest, AHugeForeignWindowIsDrawnWithinTheBound) {
+  ForeignWindow host(0, 0, 16000, 16000);
+  TwoColorForm form;
+  form.Create(host.Id());
+  ASSERT_TRUE(form.Created());
+  EXPECT_EQ(form.ClientRect(), (raster::Rect{0, 0, 6324, 6324}));
+  EXPECT_EQ(form.Surface().Width(), 6324);
+  EXPECT_EQ(form.Surface().Height(), 6324);
+  form.Show();
+  EXPECT_TRUE(PumpUntil([&] { return form.Paints > 0; }));
+  host.Resize(50, 20);
+  EXPECT_TRUE(PumpUntil([&] { return form.ClientRect() == raster::Rect{0, 0, 50, 20}; }));
+  EXPECT_TRUE(ScreenShows(host.Id(), Expected(50, 20, Red, Blue), 50, 20));
 }
 
 TEST_F(FormTest, AChildOfAForeignWindowFillsItFollowsItsSizeAndDiesWithIt) {

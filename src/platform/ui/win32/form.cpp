@@ -1,6 +1,7 @@
 #include "platform/ui/form.h"
 
 #include "platform/ui/application.h"
+#include "platform/ui/drawn_area.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/win32/foreign_host.h"
 #include "platform/ui/win32/message_translation.h"
@@ -95,9 +96,11 @@ struct FormNative {
       case WM_PAINT:
         Paint();
         return 0;
-      case WM_SIZE:
-        Surface.SetSize(LOWORD(lParam), HIWORD(lParam));
+      case WM_SIZE: {
+        const raster::Rect drawn = DrawnArea(LOWORD(lParam), HIWORD(lParam));
+        Surface.SetSize(drawn.Width(), drawn.Height());
         return 0;
+      }
       case WM_TIMER:
         if (wParam != kFollowHostTimer) break;
         FollowHost();
@@ -241,7 +244,8 @@ void Form::Create(WindowHandle parent) {
   }
   RECT client{};
   GetClientRect(n.Window, &client);
-  n.Surface.SetSize(client.right, client.bottom);
+  const raster::Rect drawn = DrawnArea(client.right, client.bottom);
+  n.Surface.SetSize(drawn.Width(), drawn.Height());
   OnCreate();
 }
 
@@ -341,10 +345,10 @@ raster::Rect Form::BoundsRect() const {
 
 raster::Rect Form::ClientRect() const {
   FormNative& n = *native_;
-  if (!n.Window) return {0, 0, n.Bounds.Width(), n.Bounds.Height()};
+  if (!n.Window) return DrawnArea(n.Bounds.Width(), n.Bounds.Height());
   RECT rect{};
   GetClientRect(n.Window, &rect);
-  return {0, 0, rect.right, rect.bottom};
+  return DrawnArea(rect.right, rect.bottom);
 }
 
 int Form::PixelsPerInch() const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/drawn_area.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/x11/form_native.h"
 #include "platform/ui/x11/resource_dpi.h"
@@ -119,7 +120,7 @@ int Form::PixelsPerInch() const {
 }
 
 raster::Rect Form::ClientRect() const {
-  return {0, 0, native_->bounds.Width(), native_->bounds.Height()};
+  return DrawnArea(native_->bounds.Width(), native_->bounds.Height());
 }
 
 bool Form::SetTopmost(bool topmost) {

@@ -7,6 +7,7 @@
 #include <bit>
 #include <chrono>
 
+#include "platform/ui/drawn_area.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/x11/ui_state.h"
 #include "platform/ui/x11/window_state.h"
@@ -140,7 +141,8 @@ void FormNative::FollowParent(int width, int height) {
 }
 
 void FormNative::ResizeSurface() {
-  const int width = std::max(bounds.Width(), 0), height = std::max(bounds.Height(), 0);
+  const raster::Rect drawn = DrawnArea(bounds.Width(), bounds.Height());
+  const int width = drawn.Width(), height = drawn.Height();
   if (surface.Width() == width && surface.Height() == height) return;
   surface.SetSize(width, height);
   dirty = surface.BoundsRect();
