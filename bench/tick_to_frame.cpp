@@ -80,7 +80,7 @@ struct Samples {
 Samples RunShow(ui::Form& window, bool ahead) {
   std::unique_ptr<TVandriscreen> display;
   TRunVandriscreen driver(window, display, false, 1, false, false);
-  driver.Prefetch.Enabled = ahead;
+  driver.LoadAhead = ahead;
   // The transitions run in a loop on this thread: the tick returns when its transition ended.
   display->SetThreaded(false);
   std::optional<Clock::time_point> composed, painted;
@@ -99,6 +99,8 @@ Samples RunShow(ui::Form& window, bool ahead) {
     painted.reset();
     const Clock::time_point start = Clock::now();
     driver.TimerTick();
+    // A picture not loaded ahead is decoded on a worker; the loop finishes the tick.
+    while (driver.Loading()) ui::Application::Instance().HandleMessage(10);
     if (!composed || !painted) throw std::runtime_error("a tick composed no frame");
     if (tick > 0) {
       samples.Composed.push_back(Ms(start, *composed));

@@ -1,5 +1,9 @@
 #include "dialogs/distribute_config_form.h"
 
+#include <memory>
+#include <optional>
+#include <utility>
+
 #include "media/media_list.h"
 #include "media/saver_paths.h"
 #include "package/package.h"
@@ -44,6 +48,7 @@ TDistributeConfigForm::TDistributeConfigForm(std::unique_ptr<ui::DialogView> vie
                                              AddressOpener openAddress)
     : form_(std::move(view)), openAddress_(std::move(openAddress)) {
   CreateControls();
+  form_.OnPoll = [this] { return TakeBanner(); };
 }
 
 void TDistributeConfigForm::Execute() { form_.Execute(); }
@@ -154,19 +159,27 @@ void TDistributeConfigForm::ShowBanner() {
     BannerImage->Visible = false;
     return;
   }
-  PictureContainer picture;
-  try {
-    LoadGraphicFile(DialogFace, picture, s.Build_BannerImage);
-  } catch (const PictureLoadError&) {
-    return;
-  }
-  // A missing file loads nothing: that is a failure too, and the header keeps its text.
-  if (!picture.HasGraphic()) return;
-  BannerImage->Picture = std::make_shared<raster::Bitmap24>(picture.Graphic());
+  banner_.Start([path = s.Build_BannerImage](const std::atomic<bool>&) {
+    std::optional<raster::Bitmap24> banner;
+    PictureContainer picture;
+    LoadGraphicFile(DialogFace, picture, path);
+    // A missing file loads nothing: that is a failure too, and the header keeps its text.
+    if (picture.HasGraphic()) banner = picture.Graphic();
+    return banner;
+  });
+}
+
+bool TDistributeConfigForm::TakeBanner() {
+  if (!banner_.Finished()) return false;
+  std::optional<raster::Bitmap24> banner = banner_.Take();
+  if (!banner) return false;
+  TSaverSetting& s = SaverSetting;
+  BannerImage->Picture = std::make_shared<raster::Bitmap24>(std::move(*banner));
   if (s.Build_HideTitle) BannerImage->OnTop = true;
   BannerImage->Hint = s.Build_BannerTips;
   BannerImage->Visible = true;
   if (!s.Build_BannerURL.empty()) BannerImage->Cursor = ui::PointerShape::Hand;
+  return true;
 }
 
 void TDistributeConfigForm::ShowCursorCheckClick() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/ui/dialog.h"
+#include "transition/picture_worker.h"
 
 // Opens a web or "mailto:" address with the user's program; false when it could not.
 using AddressOpener = std::function<bool(const std::string& address)>;
@@ -27,6 +28,10 @@ class TDistributeConfigForm {
   void ShowCursorCheckClick();
   void _TextWebsiteClick(const ui::DialogControl& sender);
   void BannerImageClick();
+  // The banner is decoded on a worker, so that the dialog shows at once whatever the picture
+  // is: it takes the banner's place once it is ready (true then), as the dialog polls.
+  bool TakeBanner();
+  bool BannerLoading() const { return banner_.Started(); }
 
   // The controls, named by their role.
   ui::DialogControl* Shape1;
@@ -76,6 +81,7 @@ class TDistributeConfigForm {
 
   ui::Dialog form_;
   AddressOpener openAddress_;
+  PictureWorker banner_;
 };
 
 // The builder's web address shown at the foot of the dialog.

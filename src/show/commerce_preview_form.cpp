@@ -1,5 +1,6 @@
 #include "show/commerce_preview_form.h"
 
+#include <optional>
 #include <utility>
 
 #include "media/media_list.h"
@@ -22,6 +23,7 @@ constexpr raster::Rect PictureBounds{4, 4, 4 + 152, 4 + 112};
 constexpr int LabelLeft = 8, LabelTop = 8;
 // 10 points at 96 dots per inch: a 13-pixel font.
 constexpr int LabelPoints = 10;
+constexpr unsigned LoadPollMs = 10;
 }  // namespace
 
 bool UseStaticPreview() {
@@ -40,6 +42,9 @@ TCommercePreviewForm::TCommercePreviewForm() {
   Label1.SetColor(Black);
   Label1.SetFont({.Name = "MS Sans Serif", .Size = LabelPoints, .Color = White, .Bold = true});
   Label1.SetVisible(false);
+  LoadTimer.SetEnabled(false);
+  LoadTimer.SetInterval(LoadPollMs);
+  LoadTimer.OnTimer = [this] { TakePicture(); };
 }
 
 void TCommercePreviewForm::FormCreate() {
@@ -53,18 +58,24 @@ void TCommercePreviewForm::FormCreate() {
 
 void TCommercePreviewForm::FormShow() {
   ui::Application::Instance().HideTaskbarWindow();
-  raster::Bitmap24 loaded;
-  try {
+  picture_.Start([path = SaverSetting.Build_StaticImage](const std::atomic<bool>&) {
+    std::optional<raster::Bitmap24> loaded;
     PictureContainer picture;
-    LoadGraphicFile(Black, picture, SaverSetting.Build_StaticImage);
-    loaded = picture.Graphic();
-  } catch (...) {
-    // Handled below, as a picture that came out empty.
-  }
-  if (loaded.IsEmpty()) {
+    LoadGraphicFile(Black, picture, path);
+    if (picture.HasGraphic()) loaded = picture.Graphic();
+    return loaded;
+  });
+  LoadTimer.SetEnabled(true);
+}
+
+void TCommercePreviewForm::TakePicture() {
+  if (!picture_.Finished()) return;
+  LoadTimer.SetEnabled(false);
+  std::optional<raster::Bitmap24> loaded = picture_.Take();
+  if (!loaded || loaded->IsEmpty()) {
     // The name is there for the label, which stays hidden: the preview stays black.
     Label1.SetCaption(SaverDisplayName(os::ProgramPath()));
     return;
   }
-  Image1.SetPicture(std::move(loaded));
+  Image1.SetPicture(std::move(*loaded));
 }

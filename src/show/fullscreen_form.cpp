@@ -158,6 +158,7 @@ void TFullscreenForm::TryExit() {
 void TFullscreenForm::StopShow() {
   if (!showDriver_) return;
   showDriver_->IntervalTimer.SetEnabled(false);
+  showDriver_->LoadTimer.SetEnabled(false);
   if (showDriver_->Display) showDriver_->Display->Stop();
 }
 

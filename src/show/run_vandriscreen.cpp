@@ -19,6 +19,8 @@
 namespace {
 
 constexpr unsigned FirstTickMs = 100;
+// How often a tick that waits for its picture looks whether it is ready.
+constexpr unsigned LoadPollMs = 10;
 constexpr int EffectCount = 172;
 constexpr int MaxRedraws = 300;
 
@@ -76,6 +78,9 @@ TRunVandriscreen::TRunVandriscreen(ui::Form& owner, std::unique_ptr<TVandriscree
   } catch (...) {
     // The driver then lacks what was not yet made.
   }
+  LoadTimer.SetEnabled(false);
+  LoadTimer.OnTimer = [this] { PollLoading(); };
+  LoadTimer.SetInterval(LoadPollMs);
   IntervalTimer.OnTimer = [this] { TimerTick(); };
   IntervalTimer.SetInterval(FirstTickMs);
   IntervalTimer.SetEnabled(true);
@@ -85,6 +90,7 @@ TRunVandriscreen::TRunVandriscreen(ui::Form& owner, std::unique_ptr<TVandriscree
 
 TRunVandriscreen::~TRunVandriscreen() {
   IntervalTimer.SetEnabled(false);
+  LoadTimer.SetEnabled(false);
   // The component stays with the window, but must not call back into a driver that is gone.
   if (Display) Display->OnComplete = nullptr;
 }
@@ -113,18 +119,18 @@ void TRunVandriscreen::ApplySettings() {
   }
 
   Display->BackImageMode = 0;
+  backImage_.Abandon();
   if (!IsPreview && !s.Back_Mode_UseColor && ResolveMediaItem(SaverSetting.Back_Image_Filename) &&
       os::FileExists(SaverSetting.Back_Image_Filename)) {
-    try {
-      PictureContainer backImage;
-      LoadGraphicFile(Display->Color(), backImage, SaverSetting.Back_Image_Filename);
-      if (backImage.HasGraphic()) {
-        Display->BackImage = backImage.Graphic();
-        Display->BackImageMode = s.Back_Image_UseTiled ? 1 : 2;
-      }
-    } catch (...) {
-      Display->BackImageMode = 0;
-    }
+    backImageTiled_ = s.Back_Image_UseTiled;
+    backImage_.Start([path = SaverSetting.Back_Image_Filename,
+                      color = Display->Color()](const std::atomic<bool>&) {
+      std::optional<raster::Bitmap24> image;
+      PictureContainer loaded;
+      LoadGraphicFile(color, loaded, path);
+      if (loaded.HasGraphic()) image = loaded.Graphic();
+      return image;
+    });
   }
 
   Display->SetTransparentMode(s.TransparentMode);
@@ -133,12 +139,43 @@ void TRunVandriscreen::ApplySettings() {
 
 void TRunVandriscreen::TimerTick() {
   IntervalTimer.SetEnabled(false);
-  if (!Display) return;
+  if (!Display || Loading()) return;
   IntervalTimer.SetInterval(IntervalMs(SaverSetting.ImageInterval));
   SelectNextPicture();
+  if (PicturesReady()) {
+    FinishTick();
+  } else {
+    LoadTimer.SetEnabled(true);
+  }
+}
+
+bool TRunVandriscreen::PicturesReady() const {
+  return (!tickPicture_ || Prefetch.Ready()) && (!backImage_.Started() || backImage_.Finished());
+}
+
+void TRunVandriscreen::PollLoading() {
+  if (PicturesReady()) FinishTick();
+}
+
+void TRunVandriscreen::FinishTick() {
+  LoadTimer.SetEnabled(false);
+  TakeBackImage();
+  if (tickPicture_) {
+    std::optional<raster::Bitmap24> fitted = Prefetch.Take(*tickPicture_);
+    tickPicture_.reset();
+    if (fitted) ShowFittedPicture(*Display, std::move(*fitted));
+  }
   // A picture loaded ahead that this tick did not take is of no further use.
   Prefetch.Cancel();
   StartNextTransition();
+}
+
+void TRunVandriscreen::TakeBackImage() {
+  if (!backImage_.Finished()) return;
+  std::optional<raster::Bitmap24> image = backImage_.Take();
+  if (!image) return;
+  Display->BackImage = std::move(*image);
+  Display->BackImageMode = backImageTiled_ ? 1 : 2;
 }
 
 bool TRunVandriscreen::SplashPending() {
@@ -155,7 +192,7 @@ void TRunVandriscreen::SelectNextPicture() {
           SameText(ExtractFileName(CurrentFile), "t1.jpg") ? "t2.jpg" : "t1.jpg";
       if (ResolveMediaItem(candidate)) CurrentFile = candidate;
     } else if (SplashPending()) {
-      LoadPicture(SaverSetting.SplashImage);
+      LoadPicture(KeyOf(SaverSetting.SplashImage));
     } else if (!list.empty()) {
       const int count = static_cast<int>(list.size());
       int index;
@@ -175,7 +212,7 @@ void TRunVandriscreen::SelectNextPicture() {
       if (SaverSetting.ImageEncrypt && !PackagePresent) {
         ShowScrambledFile(CurrentFile);
       } else {
-        LoadPicture(CurrentFile);
+        LoadPicture(KeyOf(CurrentFile));
       }
     }
   } catch (...) {
@@ -252,7 +289,7 @@ void TRunVandriscreen::TransitionComplete() {
 
 void TRunVandriscreen::PrefetchNextPicture(bool firstTick) {
   try {
-    if (!Display || !Prefetch.Enabled) return;
+    if (!Display || !LoadAhead) return;
     const std::string path = NextKnownPicture(firstTick);
     if (!path.empty()) Prefetch.Start(KeyOf(path));
   } catch (...) {
@@ -278,23 +315,17 @@ PrefetchKey TRunVandriscreen::KeyOf(const std::string& path) const {
                    Display->Color());
 }
 
-void TRunVandriscreen::LoadPicture(const std::string& path) {
-  std::optional<raster::Bitmap24> fitted = Prefetch.Take(KeyOf(path));
-  if (fitted) {
-    ShowFittedPicture(*Display, std::move(*fitted));
-  } else {
-    LoadPictureFile(*Display, path);
-  }
+void TRunVandriscreen::LoadPicture(const PrefetchKey& key) {
+  if (!Prefetch.Holds(key)) Prefetch.Start(key);
+  tickPicture_.reset();
+  // A file that is not there starts nothing, and nothing is loaded.
+  if (Prefetch.Started()) tickPicture_ = key;
 }
 
 void TRunVandriscreen::ShowScrambledFile(const std::string& path) {
-  std::string bytes;
-  if (!os::ReadFileBytes(path, bytes)) return;
-  for (char& b : bytes) b = static_cast<char>(~static_cast<unsigned char>(b));
-  const std::string temporary = SaverSetting.TempImageFile + ExtractFileExt(path);
-  os::WriteFileBytes(temporary, bytes);
-  LoadPictureFile(*Display, temporary);
-  os::DeleteFile(temporary);
+  PrefetchKey key = KeyOf(path);
+  key.UnscrambledCopy = SaverSetting.TempImageFile + ExtractFileExt(path);
+  LoadPicture(key);
 }
 
 void TRunVandriscreen::RepaintDisplay() {

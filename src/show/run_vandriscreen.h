@@ -1,17 +1,21 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/ui/form.h"
 #include "platform/ui/timer.h"
 #include "settings/style_list.h"
 #include "transition/picture_prefetch.h"
+#include "transition/picture_worker.h"
 #include "transition/vandriscreen.h"
 
 // Runs the picture show inside a window: on every tick of its interval timer it picks the next
 // picture of the list, prepares it with its caption in the transition component and starts the
 // picture's transition; when that has finished the timer runs again for the picture's interval.
+// Pictures are decoded on workers and never waited for: a tick whose picture is not ready yet
+// finishes when it is, so the window keeps serving its input and can end the show at any time.
 class TRunVandriscreen {
  public:
   // Creates the component on the owner window, kept in the window's display slot so that it
@@ -23,7 +27,11 @@ class TRunVandriscreen {
   TRunVandriscreen& operator=(const TRunVandriscreen&) = delete;
 
   void ApplySettings();
+  // Picks the next picture and starts its transition, or, while its picture (or the background
+  // image) is still being decoded, leaves that to LoadTimer.
   void TimerTick();
+  // A tick waits for its picture or for the background image to be decoded.
+  bool Loading() const { return LoadTimer.Enabled(); }
   void SelectNextPicture();
   void SetCaption();
   void StartNextTransition();
@@ -40,8 +48,13 @@ class TRunVandriscreen {
   bool GlobalEffectsOnly = false;
   int DemoEffect = 1;
   bool FirstTick = true;
-  // The next picture, loaded during the interval where the order already names it.
+  // The next picture, loaded during the interval where the order already names it, or the
+  // tick's own picture.
   PicturePrefetch Prefetch;
+  // Off: no picture is loaded during the interval, each one only at its tick.
+  bool LoadAhead = true;
+  // Looks, while a tick waits, whether its pictures are ready.
+  ui::Timer LoadTimer;
 
  private:
   // Starts loading the picture the next tick will show, when that is known now: the splash
@@ -49,14 +62,27 @@ class TRunVandriscreen {
   void PrefetchNextPicture(bool firstTick);
   // The resolved path of the picture the next tick shows; empty when the tick decides.
   std::string NextKnownPicture(bool firstTick);
-  // Loads the file into Display, taking the picture loaded ahead when it still matches.
-  void LoadPicture(const std::string& path);
+  // Makes the key's picture the tick's, taking the one loaded ahead when it still matches.
+  void LoadPicture(const PrefetchKey& key);
+  // The second half of a tick, once its pictures are ready: the picture prepared in Display and
+  // its transition started.
+  void FinishTick();
+  // The tick's picture and the background image are decoded, or were never asked for.
+  bool PicturesReady() const;
+  void PollLoading();
+  // The background image into Display once it has been decoded.
+  void TakeBackImage();
   PrefetchKey KeyOf(const std::string& path) const;
   // The effect of the current picture: a random member of its allowed set, 0 without any.
   int ChooseEffect() const;
   // The key of the current picture in the "effects" and "intervals" sections.
   std::string EffectKey() const;
   void RepaintDisplay();
+
+  // The picture the running tick shows, while it is being loaded.
+  std::optional<PrefetchKey> tickPicture_;
+  PictureWorker backImage_;
+  bool backImageTiled_ = false;
 };
 
 // The speed setting's frame step and minimum frame time; other values keep the component's.

@@ -21,6 +21,7 @@ void WindowShow::Stop() {
   if (!driver_) return;
   try {
     driver_->IntervalTimer.SetEnabled(false);
+    driver_->LoadTimer.SetEnabled(false);
     if (driver_->Display) driver_->Display->Stop();
   } catch (...) {
     // The driver goes all the same.

@@ -1,4 +1,6 @@
 // The saver's entry: every screen-saver role in one program.
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -13,6 +15,7 @@
 #include "startup/load_saver.h"
 #include "startup/run_guard.h"
 #include "startup/show_options.h"
+#include "transition/picture_worker.h"
 #include "util/work_folder.h"
 
 namespace {
@@ -47,7 +50,7 @@ int main(int argc, char** argv) {
   // Without the guard another instance may be running unseen: share nothing with it.
   if (!mutex) UseOwnWorkFolder();
 
-  return RunWithCleanUp([] {
+  const int code = RunWithCleanUp([] {
     ParseCommandLine();
     ParseHostOptions();
     OpenPackage();
@@ -58,4 +61,11 @@ int main(int argc, char** argv) {
     // The players let go of their files before the working folder is emptied.
     FinalizeMusic();
   });
+  // A decoder may still be busy with a picture nobody wants any more. The run is over and its
+  // folder emptied: end without waiting for it or unwinding what it still uses.
+  if (PictureWorkersRunning() > 0) {
+    std::fflush(nullptr);
+    std::_Exit(code);
+  }
+  return code;
 }

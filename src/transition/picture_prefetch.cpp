@@ -2,56 +2,81 @@
 
 #include <utility>
 
+#include "platform/os/files.h"
 #include "transition/picture_container.h"
 #include "transition/picture_loading.h"
 #include "transition/picture_preparation.h"
 
+namespace {
+
+// A stored file this large holds no picture within the decoders' bounds either.
+constexpr std::int64_t kMaxScrambledBytes = 512LL * 1024 * 1024;
+
+// The picture as LoadGraphicFile reads the file; a scrambled one through its plain copy, which
+// is removed again whatever happens.
+void LoadFile(const PrefetchKey& key, PictureContainer& loaded) {
+  if (key.UnscrambledCopy.empty()) {
+    LoadGraphicFile(key.Color, loaded, key.Path);
+    return;
+  }
+  std::string bytes;
+  if (os::FileSize(key.Path) > kMaxScrambledBytes || !os::ReadFileBytes(key.Path, bytes)) return;
+  for (char& b : bytes) b = static_cast<char>(~static_cast<unsigned char>(b));
+  os::WriteFileBytes(key.UnscrambledCopy, bytes);
+  bytes = std::string();
+  try {
+    LoadGraphicFile(key.Color, loaded, key.UnscrambledCopy);
+  } catch (...) {
+    os::DeleteFile(key.UnscrambledCopy);
+    throw;
+  }
+  os::DeleteFile(key.UnscrambledCopy);
+}
+
+}  // namespace
+
 bool PrefetchKey::operator==(const PrefetchKey& other) const {
   return Path == other.Path && Stamp == other.Stamp && Window.Width == other.Window.Width &&
-         Window.Height == other.Window.Height && SizeMode == other.SizeMode && Color == other.Color;
+         Window.Height == other.Window.Height && SizeMode == other.SizeMode &&
+         Color == other.Color && UnscrambledCopy == other.UnscrambledCopy;
 }
 
 PrefetchKey KeyOfFile(const std::string& path, WindowSize window, std::uint8_t sizeMode,
                       raster::Color color) {
-  return {path, os::StampOf(path), window, sizeMode, color};
+  return {path, os::StampOf(path), window, sizeMode, color, {}};
 }
-
-PicturePrefetch::~PicturePrefetch() { Cancel(); }
 
 void PicturePrefetch::Start(PrefetchKey key) {
   Cancel();
-  if (!Enabled || key.Stamp.Size < 0) return;
+  if (key.Stamp.Size < 0) return;
   key_ = std::move(key);
-  cancelled_ = false;
-  finished_ = false;
-  worker_ = std::thread([this, key = key_] {
+  worker_.Start([key = key_](const std::atomic<bool>& cancelled) {
+    std::optional<raster::Bitmap24> fitted;
     try {
       PictureContainer loaded;
-      LoadGraphicFile(key.Color, loaded, key.Path);
-      if (loaded.HasGraphic() && !cancelled_) {
-        fitted_ = FitLoadedPicture(loaded.Graphic(), key.Window, key.SizeMode, key.Color);
+      LoadFile(key, loaded);
+      if (loaded.HasGraphic() && !cancelled) {
+        fitted = FitLoadedPicture(loaded.Graphic(), key.Window, key.SizeMode, key.Color);
       }
     } catch (...) {
-      // Nothing is ahead: the tick loads the file itself and meets the failure there.
+      // Nothing is ahead: the failure is the picture's, as it would be at the tick.
     }
-    finished_ = true;
+    return fitted;
   });
 }
 
+bool PicturePrefetch::Holds(const PrefetchKey& key) const {
+  return worker_.Started() && (!worker_.Finished() || worker_.HasPicture()) && key_ == key;
+}
+
 std::optional<raster::Bitmap24> PicturePrefetch::Take(const PrefetchKey& key) {
-  Join();
-  std::optional<raster::Bitmap24> fitted;
-  if (Enabled && fitted_ && key_ == key) fitted = std::move(fitted_);
-  fitted_.reset();
+  if (!worker_.Finished()) {
+    if (!(key_ == key)) Cancel();
+    return std::nullopt;
+  }
+  std::optional<raster::Bitmap24> fitted = worker_.Take();
+  if (!(key_ == key)) fitted.reset();
   return fitted;
 }
 
-void PicturePrefetch::Cancel() {
-  cancelled_ = true;
-  Join();
-  fitted_.reset();
-}
-
-void PicturePrefetch::Join() {
-  if (worker_.joinable()) worker_.join();
-}
+void PicturePrefetch::Cancel() { worker_.Abandon(); }

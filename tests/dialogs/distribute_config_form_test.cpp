@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "settings/saver_setting.h"
 #include "settings/user_preferences.h"
 #include "support/bmp_file.h"
+#include "support/crafted_jpeg.h"
 #include "support/temp_env.h"
 #include "util/work_folder.h"
 
@@ -68,10 +71,14 @@ class ConfigFormTest : public ::testing::Test {
       return true;
     });
   }
-  // A form after FormShow.
+  // A form after FormShow, and after its banner was decoded and taken by the dialog's polls.
   std::unique_ptr<TDistributeConfigForm> Shown() {
     auto form = MakeForm();
     form->FormShow();
+    for (int wait = 0; wait < 2000 && form->BannerLoading(); ++wait) {
+      if (!form->Form().OnPoll()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(form->BannerLoading());
     return form;
   }
 
@@ -423,6 +430,26 @@ TEST_F(ConfigFormTest, TheBannerReplacesTheHeaderWhenItLoads) {
       EXPECT_EQ(form->BannerImage->Cursor, ui::PointerShape::Hand);
     }
   }
+}
+
+// A crafted banner within every bound that still takes seconds to decode: the dialog is there at
+// once, with its header, and goes without waiting for the banner.
+TEST_F(ConfigFormTest, TheDialogShowsWhileItsBannerIsStillDecoding) {
+  ASSERT_TRUE(os::WriteFileBytes(BuilderFolder + "slow.jpg", crafted::SlowJpeg()));
+  SaverSetting = TSaverSetting{};
+  SaverSetting.Build_BannerImage = "slow.jpg";
+  SaverSetting.Build_UseBanner = true;
+  auto form = MakeForm();
+  form->FormShow();
+  EXPECT_TRUE(form->BannerLoading());
+  EXPECT_FALSE(form->Form().OnPoll());
+  EXPECT_FALSE(form->BannerImage->Visible);
+  form.reset();
+  EXPECT_GT(PictureWorkersRunning(), 0);
+  for (int wait = 0; wait < 6000 && PictureWorkersRunning() > 0; ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(PictureWorkersRunning(), 0);
 }
 
 TEST_F(ConfigFormTest, ABannerAddressWithoutSchemeOpensAsHttp) {

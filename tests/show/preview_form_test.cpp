@@ -183,6 +183,7 @@ TEST_F(PreviewFormTest, AStaticPictureThatCannotBeLoadedLeavesThePreviewBlack) {
   TCommercePreviewForm preview;
   preview.Create(HostWindow);
   preview.Show();
+  ASSERT_TRUE(PumpUntil([&preview] { return !preview.Loading(); }));
   EXPECT_TRUE(HostShows(host_, Solid(Black)));
   // The label takes the saver's name (here the test program's) but stays hidden.
   EXPECT_EQ(preview.Label1.Caption(), "unit_tests");

@@ -16,8 +16,10 @@
 #include "package/package.h"
 #include "platform/os/files.h"
 #include "platform/ui/application.h"
+#include "platform/ui/timer.h"
 #include "settings/saver_setting.h"
 #include "support/bmp_file.h"
+#include "support/crafted_jpeg.h"
 #include "support/temp_env.h"
 #include "support/x_display.h"
 #include "util/random.h"
@@ -30,8 +32,8 @@ constexpr raster::Color kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000;
 constexpr raster::Color kYellow = 0x00FFFF;
 
 // A show window of 320x240 with pictures of one colour each in a private folder. The component
-// runs its transitions in a loop on this thread, so a tick has finished its transition when it
-// returns; no test waits for a clock.
+// runs its transitions in a loop on this thread, so a tick has finished its transition when
+// Tick returns; no test waits for a clock.
 class RunVandriscreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -72,6 +74,13 @@ class RunVandriscreenTest : public ::testing::Test {
     driver_ = std::make_unique<TRunVandriscreen>(window_, display_, false, 1, false, isPreview);
     display_->SetThreaded(false);
     return *driver_;
+  }
+
+  // One tick to its end: its picture is decoded on a worker, and the loop finishes the tick
+  // when the picture is ready.
+  void Tick() {
+    driver_->TimerTick();
+    ASSERT_TRUE(PumpUntil([this] { return !driver_->Loading(); }, 20000));
   }
 
   // Waits until the picture ahead has been loaded, as it is by the end of an interval.
@@ -130,7 +139,7 @@ TEST_F(RunVandriscreenTest, InOrderShowsEveryPictureInTurnAndWaitsItsIntervalAft
 
   const raster::Color colours[] = {kRed, kGreen, kBlue};
   for (int tick = 0; tick < 6; ++tick) {
-    driver.TimerTick();
+    Tick();
     EXPECT_EQ(driver.CurrentIndex, tick % 3);
     EXPECT_EQ(Shown(), colours[tick % 3]) << tick;
     // The transition has ended: the timer runs again, for the picture's interval.
@@ -146,13 +155,13 @@ TEST_F(RunVandriscreenTest, ShuffleRepeatsOnePictureAndAlternatesTwo) {
   TRunVandriscreen& driver = Start();
   SetRandomState(11);
   for (int tick = 0; tick < 5; ++tick) {
-    driver.TimerTick();
+    Tick();
     EXPECT_EQ(driver.CurrentIndex, 0);
   }
   SaverSetting.PictureList.push_back(Picture("other.bmp", kGreen));
   int previous = driver.CurrentIndex;
   for (int tick = 0; tick < 20; ++tick) {
-    driver.TimerTick();
+    Tick();
     EXPECT_NE(driver.CurrentIndex, previous) << tick;
     previous = driver.CurrentIndex;
   }
@@ -168,7 +177,7 @@ TEST_F(RunVandriscreenTest, IntelligentRandomFollowsTheShuffledListAndRepeatsIts
   TRunVandriscreen& driver = Start();
   std::vector<std::string> shown;
   for (int tick = 0; tick < 10; ++tick) {
-    driver.TimerTick();
+    Tick();
     shown.push_back(driver.CurrentFile);
   }
   EXPECT_EQ(std::set<std::string>(shown.begin(), shown.begin() + 5).size(), 5u);
@@ -183,7 +192,7 @@ TEST_F(RunVandriscreenTest, PerPictureKeysDropBracketsForEffectsAndIntervalsButN
   Document(
       "[effects]\nphoto1.bmp=0,\n[intervals]\nPHOTO1.BMP=7\n[captions]\nphoto[1].bmp=Harbour\n");
   TRunVandriscreen& driver = Start();
-  driver.TimerTick();
+  Tick();
   EXPECT_EQ(driver.Display->Style(), 0);
   EXPECT_EQ(driver.IntervalTimer.Interval(), 7000u);
   EXPECT_EQ(driver.Display->CaptionText, "Harbour");
@@ -197,7 +206,7 @@ TEST_F(RunVandriscreenTest, EffectsComeFromTheAllowedSetOnly) {
   TRunVandriscreen& driver = Start();
   std::set<int> fromDefault, fromEntry;
   for (int tick = 0; tick < 40; ++tick) {
-    driver.TimerTick();
+    Tick();
     (driver.CurrentIndex == 0 ? fromDefault : fromEntry).insert(driver.Display->Style());
   }
   EXPECT_EQ(fromDefault, (std::set<int>{3, 9}));
@@ -209,9 +218,9 @@ TEST_F(RunVandriscreenTest, ABadIntervalCountsAsTheImageInterval) {
   SaverSetting.ImageInterval = 5;
   Document("[intervals]\na.bmp=soon\nb.bmp=0\n");
   TRunVandriscreen& driver = Start();
-  driver.TimerTick();
+  Tick();
   EXPECT_EQ(driver.IntervalTimer.Interval(), 5000u);
-  driver.TimerTick();
+  Tick();
   EXPECT_EQ(driver.IntervalTimer.Interval(), 0u);
 }
 
@@ -221,12 +230,12 @@ TEST_F(RunVandriscreenTest, TheSplashComesFirstWithoutEffectAndTheListFollows) {
   SaverSetting.ShowSplash = true;
   SaverSetting.SplashImage = Picture("splash.bmp", kYellow);
   TRunVandriscreen& driver = Start();
-  driver.TimerTick();
+  Tick();
   EXPECT_EQ(driver.CurrentIndex, -1);
   EXPECT_EQ(driver.Display->Style(), 0);
   EXPECT_EQ(Shown(), kYellow);
   EXPECT_FALSE(driver.FirstTick);
-  driver.TimerTick();
+  Tick();
   EXPECT_EQ(driver.CurrentIndex, 0);
   EXPECT_EQ(driver.Display->Style(), 12);
 }
@@ -235,11 +244,11 @@ TEST_F(RunVandriscreenTest, CaptionsFallBackToTheFileNameWithoutExtension) {
   SaverSetting.PictureList = {Picture("Sunset.beach.bmp", kRed)};
   SaverSetting.Position = 3;
   TRunVandriscreen& driver = Start();
-  driver.TimerTick();
+  Tick();
   EXPECT_EQ(driver.Display->CaptionText, "Sunset.beach");
 
   SaverSetting.ForceHide = true;
-  driver.TimerTick();
+  Tick();
   EXPECT_EQ(driver.Display->CaptionText, "");
 }
 
@@ -248,7 +257,7 @@ TEST_F(RunVandriscreenTest, NoCaptionsInThePreview) {
   SaverSetting.Position = 3;
   TRunVandriscreen& driver = Start(true);
   EXPECT_TRUE(driver.Display->PreviewMode);
-  driver.TimerTick();
+  Tick();
   EXPECT_EQ(driver.Display->CaptionText, "");
 }
 
@@ -261,9 +270,9 @@ TEST_F(RunVandriscreenTest, ScrambledPicturesAreShownAndTheirPlainCopyRemoved) {
   std::ofstream(stored, std::ios::binary) << bytes;
   SaverSetting.PictureList = {stored};
   SaverSetting.ImageEncrypt = true;
-  TRunVandriscreen& driver = Start();
+  Start();
   SaverSetting.TempImageFile = env_.Path("tempimagefile");
-  driver.TimerTick();
+  Tick();
   EXPECT_EQ(Shown(), kGreen);
   EXPECT_FALSE(os::FileExists(env_.Path("tempimagefile.bmp")));
 }
@@ -271,8 +280,8 @@ TEST_F(RunVandriscreenTest, ScrambledPicturesAreShownAndTheirPlainCopyRemoved) {
 TEST_F(RunVandriscreenTest, AnUnreadablePictureShowsThePreviousOneAgainAndTheShowGoesOn) {
   SaverSetting.PictureList = {Picture("a.bmp", kRed), env_.Path("gone.bmp")};
   TRunVandriscreen& driver = Start();
-  driver.TimerTick();
-  driver.TimerTick();
+  Tick();
+  Tick();
   EXPECT_EQ(driver.CurrentIndex, 1);
   EXPECT_EQ(Shown(), kRed);
   EXPECT_TRUE(driver.IntervalTimer.Enabled());
@@ -280,7 +289,7 @@ TEST_F(RunVandriscreenTest, AnUnreadablePictureShowsThePreviousOneAgainAndTheSho
 
 TEST_F(RunVandriscreenTest, AnEmptyListStartsNothing) {
   TRunVandriscreen& driver = Start();
-  driver.TimerTick();
+  Tick();
   EXPECT_TRUE(driver.FirstTick);
   EXPECT_FALSE(driver.IntervalTimer.Enabled());
   EXPECT_TRUE(driver.Display->ScreenBitmap().IsEmpty());
@@ -332,9 +341,9 @@ TEST_F(RunVandriscreenTest, EveryOrderShowsTheSameWithAndWithoutLoadingAhead) {
       driver_.reset();
       display_.reset();
       TRunVandriscreen& driver = Start();
-      driver.Prefetch.Enabled = ahead;
+      driver.LoadAhead = ahead;
       for (int tick = 0; tick < 10; ++tick) {
-        driver.TimerTick();
+        Tick();
         runs[ahead].push_back({driver.CurrentFile, driver.Display->Style(),
                                driver.Display->CaptionText, driver.IntervalTimer.Interval(),
                                driver.Display->ScreenBitmap()});
@@ -354,28 +363,28 @@ TEST_F(RunVandriscreenTest, EveryOrderShowsTheSameWithAndWithoutLoadingAhead) {
 TEST_F(RunVandriscreenTest, TheNextPictureIsLoadedDuringTheIntervalAndShownByItsTick) {
   const std::string b = Picture("b.bmp", kGreen);
   SaverSetting.PictureList = {Picture("a.bmp", kRed), b};
-  TRunVandriscreen& driver = Start();
-  driver.TimerTick();
+  Start();
+  Tick();
   WaitForPrefetch();
   // Other pixels behind an unchanged size and time of last write: only a picture loaded ahead
   // can still be green.
   raster::Bitmap24 blue(160, 120);
   blue.Fill(kBlue);
   Rewrite(b, BmpBytes(blue), std::chrono::seconds(0));
-  driver.TimerTick();
+  Tick();
   EXPECT_EQ(Shown(), kGreen);
 }
 
 TEST_F(RunVandriscreenTest, AFileReplacedDuringTheIntervalShowsItsNewContent) {
   const std::string b = Picture("b.bmp", kGreen);
   SaverSetting.PictureList = {Picture("a.bmp", kRed), b};
-  TRunVandriscreen& driver = Start();
-  driver.TimerTick();
+  Start();
+  Tick();
   WaitForPrefetch();
   raster::Bitmap24 blue(160, 120);
   blue.Fill(kBlue);
   Rewrite(b, BmpBytes(blue));
-  driver.TimerTick();
+  Tick();
   EXPECT_EQ(Shown(), kBlue);
 }
 
@@ -387,24 +396,24 @@ TEST_F(RunVandriscreenTest, APictureThatFailedAheadIsLoadedAgainAtItsTick) {
   const std::string b = env_.Path("b.bmp");
   std::ofstream(b, std::ios::binary) << std::string(good.size(), 'x');
   SaverSetting.PictureList = {Picture("a.bmp", kRed), b};
-  TRunVandriscreen& driver = Start();
-  driver.TimerTick();
+  Start();
+  Tick();
   WaitForPrefetch();
   // Mended behind the same size and time of last write: the tick must read it itself.
   Rewrite(b, good, std::chrono::seconds(0));
-  driver.TimerTick();
+  Tick();
   EXPECT_EQ(Shown(), kGreen);
 }
 
 TEST_F(RunVandriscreenTest, AResizedWindowGetsThePictureFittedToItsNewSize) {
   SaverSetting.PictureList = {Picture("a.bmp", kRed), Picture("b.bmp", kGreen, 640, 480)};
   TRunVandriscreen& driver = Start();
-  driver.TimerTick();
+  Tick();
   WaitForPrefetch();
   window_.SetBounds({0, 0, 200, 150});
   // The component follows the window when the loop hands it the new size.
   ASSERT_TRUE(PumpUntil([&driver] { return driver.Display->Width() == 200; }));
-  driver.TimerTick();
+  Tick();
   EXPECT_EQ(driver.Display->Picture().Width(), 200);
   EXPECT_EQ(driver.Display->Picture().Height(), 150);
 }
@@ -441,7 +450,7 @@ TEST_F(RunVandriscreenTest, EveryEdgeOfTheAllowedSetReachesTheTransition) {
     display_->SetThreaded(false);
     std::set<int> styles;
     for (int tick = 0; tick < 30; ++tick) {
-      driver_->TimerTick();
+      Tick();
       styles.insert(driver_->Display->Style());
     }
     EXPECT_EQ(styles, c.Styles);
@@ -460,10 +469,10 @@ TEST_F(RunVandriscreenTest, ClearOldImageDecidesWhetherATransitionStartsFromTheP
     driver_.reset();
     display_.reset();
     TRunVandriscreen& driver = Start();
-    driver.TimerTick();
+    Tick();
     ASSERT_EQ(Shown(), kRed);
     driver.Display->SetManual(true);
-    driver.TimerTick();
+    Tick();
     const raster::Bitmap24& start = driver.Display->ScreenBitmap();
     ASSERT_EQ(start.Width(), 160);
     ASSERT_EQ(start.Height(), 120);
@@ -499,9 +508,9 @@ TEST_F(RunVandriscreenTest, TheTransitionCoversAPreviousPictureLargerOnEitherSid
     driver_.reset();
     display_.reset();
     TRunVandriscreen& driver = Start();
-    driver.TimerTick();
+    Tick();
     driver.Display->SetManual(true);
-    driver.TimerTick();
+    Tick();
     // Held before its first frame: the old picture is there whole.
     const raster::Bitmap24& start = driver.Display->ScreenBitmap();
     int red = 0;
@@ -570,10 +579,48 @@ TEST_F(RunVandriscreenTest, EachChangeOfWhatThePictureAheadWasMadeFromLoadsItAga
     TRunVandriscreen& driver = Start();
     ASSERT_TRUE(
         PumpUntil([this] { return display_->Width() == 320 && display_->Height() == 240; }));
-    driver.TimerTick();
+    Tick();
     WaitForPrefetch();
     c.Change(b);
-    driver.TimerTick();
+    Tick();
     EXPECT_EQ(Shown(), c.Expected);
+  }
+}
+
+// A crafted picture within every bound that still takes seconds to decode: its tick returns at
+// once, the window goes on serving, and the show ends without waiting for the decode, which the
+// worker finishes on its own.
+TEST_F(RunVandriscreenTest, APictureStillDecodingHoldsNeitherTheTickNorTheEnd) {
+  const std::string slow = env_.Path("slow.jpg");
+  std::ofstream(slow, std::ios::binary) << crafted::SlowJpeg();
+  for (int order : {0, 1}) {
+    SaverSetting.ImageSequence = order;
+    // In order, the slow picture is read ahead during the red picture's interval; shuffled, at
+    // its tick (which must then take the other picture than the red one).
+    SaverSetting.PictureList = {Picture("a.bmp", kRed)};
+    if (order == 0) SaverSetting.PictureList.push_back(slow);
+    TRunVandriscreen& driver = Start();
+    Tick();
+    ASSERT_EQ(Shown(), kRed) << order;
+    if (order == 1) SaverSetting.PictureList.push_back(slow);
+    driver.TimerTick();
+    EXPECT_EQ(driver.CurrentIndex, 1) << order;
+    EXPECT_TRUE(driver.Loading()) << order;
+    bool served = false;
+    ui::Timer other;
+    other.OnTimer = [&served] { served = true; };
+    other.SetInterval(20);
+    other.SetEnabled(true);
+    EXPECT_TRUE(PumpUntil([&served] { return served; })) << order;
+    EXPECT_EQ(Shown(), kRed) << order;
+    EXPECT_TRUE(driver.Loading()) << order;
+    driver_.reset();
+    display_.reset();
+    // Gone without waiting: the decode is still under way.
+    EXPECT_GT(PictureWorkersRunning(), 0) << order;
+    for (int wait = 0; wait < 6000 && PictureWorkersRunning() > 0; ++wait) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(PictureWorkersRunning(), 0) << order;
   }
 }

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "support/bmp_file.h"
 #include "support/temp_env.h"
@@ -24,6 +26,15 @@ class PicturePrefetchTest : public ::testing::Test {
 
   PrefetchKey Key(const std::string& path) { return KeyOfFile(path, kWindow, smOptimization, 0); }
 
+  // The worker's picture, once it has one: nothing here waits for the worker but the test.
+  std::optional<raster::Bitmap24> TakeWhenReady(const PrefetchKey& key) {
+    for (int wait = 0; wait < 2000 && !prefetch_.Ready(); ++wait) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(prefetch_.Ready());
+    return prefetch_.Take(key);
+  }
+
   TempEnv env_;
   PicturePrefetch prefetch_;
 };
@@ -42,7 +53,8 @@ bool AllOf(const raster::Bitmap24& bitmap, raster::Color color) {
 TEST_F(PicturePrefetchTest, HandsOverThePictureFittedToTheWindowOnceForTheSameKey) {
   const PrefetchKey key = Key(RedPicture());
   prefetch_.Start(key);
-  const std::optional<raster::Bitmap24> fitted = prefetch_.Take(key);
+  EXPECT_TRUE(prefetch_.Holds(key));
+  const std::optional<raster::Bitmap24> fitted = TakeWhenReady(key);
   ASSERT_TRUE(fitted);
   EXPECT_EQ(fitted->Width(), 133);
   EXPECT_EQ(fitted->Height(), 100);
@@ -76,27 +88,28 @@ TEST_F(PicturePrefetchTest, AnyChangeOfFileWindowOrSettingsDropsThePicture) {
                {"another colour", otherColour}};
   for (const auto& c : cases) {
     prefetch_.Start(key);
-    EXPECT_FALSE(prefetch_.Take(c.AtTick)) << c.What;
+    EXPECT_FALSE(prefetch_.Holds(c.AtTick)) << c.What;
+    EXPECT_FALSE(TakeWhenReady(c.AtTick)) << c.What;
     // The picture is gone, not kept for a later tick.
     EXPECT_FALSE(prefetch_.Take(key)) << c.What;
   }
 }
 
-TEST_F(PicturePrefetchTest, NothingIsAheadForAFileThatFailsOrWhenSwitchedOff) {
+TEST_F(PicturePrefetchTest, NothingIsAheadForAFileThatFails) {
   const std::string damaged = env_.Path("damaged.bmp");
   std::ofstream(damaged, std::ios::binary) << "BM this is no bitmap";
   prefetch_.Start(Key(damaged));
-  EXPECT_FALSE(prefetch_.Take(Key(damaged)));
+  EXPECT_FALSE(TakeWhenReady(Key(damaged)));
+  prefetch_.Start(Key(damaged));
+  for (int wait = 0; wait < 2000 && !prefetch_.Ready(); ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_FALSE(prefetch_.Holds(Key(damaged))) << "a failed load is made again at the tick";
 
   const std::string missing = env_.Path("missing.jpg");
   prefetch_.Start(Key(missing));
-  EXPECT_FALSE(prefetch_.Ready()) << "no worker for a file that is not there";
+  EXPECT_FALSE(prefetch_.Started()) << "no worker for a file that is not there";
   EXPECT_FALSE(prefetch_.Take(Key(missing)));
-
-  prefetch_.Enabled = false;
-  const PrefetchKey key = Key(RedPicture());
-  prefetch_.Start(key);
-  EXPECT_FALSE(prefetch_.Take(key));
 }
 
 TEST_F(PicturePrefetchTest, GoesAwayCleanlyWhileItsWorkerIsLoading) {
@@ -109,5 +122,11 @@ TEST_F(PicturePrefetchTest, GoesAwayCleanlyWhileItsWorkerIsLoading) {
   // A cancelled start leaves nothing behind for the next one.
   prefetch_.Start(Key(path));
   prefetch_.Cancel();
+  EXPECT_FALSE(prefetch_.Started());
   EXPECT_FALSE(prefetch_.Take(Key(path)));
+  // The abandoned workers end on their own.
+  for (int wait = 0; wait < 2000 && PictureWorkersRunning() > 0; ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(PictureWorkersRunning(), 0);
 }

@@ -111,6 +111,9 @@ class Dialog {
   DialogControl* ActiveControl = nullptr;
   // Runs once, before the dialog is first shown.
   std::function<void()> OnShow;
+  // Asked a few times a second while the dialog is shown, for work finished elsewhere; true
+  // when it changed controls, which the view then shows anew.
+  std::function<bool()> OnPoll;
 
   // Adds a control after the existing ones; its address stays valid for the dialog's life.
   DialogControl& Add(DialogControl control);

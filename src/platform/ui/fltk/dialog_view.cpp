@@ -26,7 +26,8 @@ namespace fltk {
 
 namespace {
 
-constexpr double StopPollSeconds = 0.25;
+// Stop requests, and work finished elsewhere (OnPoll), are looked for this often.
+constexpr double StopPollSeconds = 0.1;
 constexpr double HintShownSeconds = 5.0;
 constexpr raster::Color HintColor = 0xE1FFFF;
 
@@ -372,6 +373,7 @@ void FltkDialogView::PollStop(void* view) {
     self.CloseRequested();
     return;
   }
+  if (self.dialog_->OnPoll && self.dialog_->OnPoll()) self.Refresh();
   Fl::repeat_timeout(StopPollSeconds, PollStop, view);
 }
 

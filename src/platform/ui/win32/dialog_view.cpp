@@ -24,6 +24,9 @@ namespace {
 constexpr wchar_t DialogClass[] = L"VandriSettingsDialog";
 constexpr wchar_t PanelClass[] = L"VandriSettingsPanel";
 constexpr int FirstControlId = 100;
+// The dialog asks for work finished elsewhere (OnPoll) this often.
+constexpr UINT_PTR kPollTimer = 1;
+constexpr UINT kPollMs = 100;
 constexpr int ChoiceHeight = 17;
 constexpr int ColorListHeight = 220;
 
@@ -235,6 +238,7 @@ void Win32DialogView::Run(Dialog& dialog) {
   if (main_ == nullptr) return;
   Build();
   Refresh();
+  SetTimer(main_, kPollTimer, kPollMs, nullptr);
   ShowWindow(main_, SW_SHOW);
   SetForegroundWindow(main_);
   if (dialog.ActiveControl != nullptr) {
@@ -598,6 +602,10 @@ LRESULT Win32DialogView::Handle(HWND window, UINT message, WPARAM wParam, LPARAM
       return 1;
     case WM_CLOSE:
       if (dialog_ != nullptr) dialog_->Close();
+      return 0;
+    case WM_TIMER:
+      if (wParam != kPollTimer) break;
+      if (dialog_ != nullptr && dialog_->OnPoll && dialog_->OnPoll()) Refresh();
       return 0;
     case WM_LBUTTONUP:
       if (DialogControl* control = GraphicAt(window, static_cast<short>(LOWORD(lParam)),
