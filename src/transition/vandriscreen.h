@@ -143,7 +143,8 @@ class TCustomVandriscreen : public ui::GraphicControl, public TPicturePreparatio
   // Where the stretched picture goes in the client area.
   raster::Rect StretchTarget() const;
   void PaintBackground();
-  void PaintPicture();
+  // Draws the shown picture into the buffer, inside area (client coordinates) where unstretched.
+  void PaintPicture(const raster::Rect& area);
 
   TPicture picture_;
   TPicture bgPicture_;
@@ -179,6 +180,8 @@ class TCustomVandriscreen : public ui::GraphicControl, public TPicturePreparatio
   std::unique_ptr<raster::Bitmap24> newBitmap_;
   raster::Bitmap24 paintBuffer_;
   raster::Rect pictureRect_;
+  // Where the picture was when the buffer was last painted.
+  raster::Rect paintedPictureRect_;
 };
 
 // The type of the design-time About property; carries nothing.

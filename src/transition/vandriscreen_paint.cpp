@@ -61,25 +61,33 @@ void TCustomVandriscreen::HandlePaint(ui::ControlCanvas& canvas) {
   painting_ = false;
 }
 
-// The whole client area is composed in the buffer, which so always holds what the screen
-// shows: the next transition takes its old picture from there.
+// The buffer always holds what the screen shows: the next transition takes its old picture from
+// there. Only the part being painted is composed again, as the rest of the buffer already holds
+// it, unless the picture moved or the buffer changed size since the last paint, or a background
+// picture, a stretched picture or a transparent colour takes the whole area.
 void TCustomVandriscreen::Paint(ui::ControlCanvas& canvas) {
   const raster::Rect client = ClientRect();
-  if (paintBuffer_.Width() != client.Width() || paintBuffer_.Height() != client.Height()) {
+  raster::Rect area =
+      canvas.Clip.Translated(-canvas.Bounds.Left, -canvas.Bounds.Top).Intersected(client);
+  const bool background = bgPicture_.HasGraphic() && bgMode_ != bmNone;
+  if (paintBuffer_.Width() != client.Width() || paintBuffer_.Height() != client.Height() ||
+      pictureRect_ != paintedPictureRect_ || stretch_ || background || transparentMode_) {
     paintBuffer_.SetSize(client.Width(), client.Height());
+    area = client;
   }
-  paintBuffer_.Fill(Color());
+  paintedPictureRect_ = pictureRect_;
+  paintBuffer_.FillRect(area, Color());
   PaintBackground();
-  PaintPicture();
+  PaintPicture(area);
 
   if (transparentMode_) {
     // The whole buffer: outside the clip it repeats what the surface shows already.
     raster::DrawMasked(canvas.Surface, canvas.Bounds.Left, canvas.Bounds.Top, paintBuffer_,
                        transparentColor_);
   } else {
-    const raster::Rect area = canvas.Clip.Intersected(canvas.Bounds);
-    raster::CopyBlock(canvas.Surface, area.Left, area.Top, area.Width(), area.Height(),
-                      paintBuffer_, area.Left - canvas.Bounds.Left, area.Top - canvas.Bounds.Top);
+    const raster::Rect shown = canvas.Clip.Intersected(canvas.Bounds);
+    raster::CopyBlock(canvas.Surface, shown.Left, shown.Top, shown.Width(), shown.Height(),
+                      paintBuffer_, shown.Left - canvas.Bounds.Left, shown.Top - canvas.Bounds.Top);
   }
 }
 
@@ -103,10 +111,12 @@ void TCustomVandriscreen::PaintBackground() {
   }
 }
 
-void TCustomVandriscreen::PaintPicture() {
+void TCustomVandriscreen::PaintPicture(const raster::Rect& area) {
   if (screenBitmap_.IsEmpty()) return;
   if (!stretch_) {
-    raster::Draw(paintBuffer_, pictureRect_.Left, pictureRect_.Top, screenBitmap_);
+    const raster::Rect r = pictureRect_.Intersected(area);
+    raster::CopyBlock(paintBuffer_, r.Left, r.Top, r.Width(), r.Height(), screenBitmap_,
+                      r.Left - pictureRect_.Left, r.Top - pictureRect_.Top);
   } else {
     raster::StretchCopy(paintBuffer_, StretchTarget(), screenBitmap_, screenBitmap_.BoundsRect());
   }

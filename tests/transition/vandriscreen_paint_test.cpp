@@ -200,4 +200,41 @@ TEST(VandriscreenPaint, ClearLeavesColourAndBackgroundOnly) {
   EXPECT_TRUE(PixelsAre(form.Surface(), {0, 0, 12, 12}, [](int, int) { return Blue; }));
 }
 
+// Frames repaint only what they changed; after every paint the buffer and the window still hold
+// the whole picture: the colour around it and the frame where it is.
+TEST(VandriscreenPaint, EveryFramesPartialPaintLeavesTheWholePictureInTheBuffer) {
+  ui::Form form;
+  form.SetBounds({0, 0, 50, 40});
+  TVandriscreen control(&form);
+  control.SetAlign(ui::ControlAlign::Client);
+  control.SetColor(Blue);
+  control.SetCenter(true);
+  control.SetThreaded(false);
+  control.SetDelay(0);
+  ShowNow(form, control, Pattern(30, 20, 1));
+  int checked = 0;
+  control.OnProgress = [&](TCustomVandriscreen& c) {
+    form.Update();
+    const raster::Rect place = c.PictureRect();
+    const auto expected = [&](int x, int y) {
+      return place.Contains(x, y) ? c.ScreenBitmap().Pixel(x - place.Left, y - place.Top) : Blue;
+    };
+    EXPECT_TRUE(PixelsAre(c.PaintBuffer(), {0, 0, 50, 40}, expected))
+        << "progress " << int(c.Progress());
+    EXPECT_TRUE(PixelsAre(form.Surface(), {0, 0, 50, 40}, expected))
+        << "progress " << int(c.Progress());
+    ++checked;
+  };
+  // Each picture larger than the one before, so it covers all of it, as the show's are.
+  int size = 0;
+  for (const int style : {1, 18, 35}) {
+    size += 2;
+    control.SetStyle(static_cast<TShowStyle>(style));
+    control.SetStep(10);
+    control.Picture().SetGraphic(Pattern(30 + size, 20 + size, style));
+    control.Execute();
+  }
+  EXPECT_GE(checked, 30);
+}
+
 }  // namespace

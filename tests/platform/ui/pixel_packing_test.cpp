@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 namespace {
@@ -39,6 +40,44 @@ TEST(PixelPacking, AreaIsPackedIntoRowsOfTheGivenStride) {
   const std::vector<std::uint32_t> expected = {0xFF0000, 0xFF0000, 0x0000FF, Untouched,
                                                0xFF0000, 0xFF0000, 0x000000, Untouched};
   EXPECT_EQ(out, expected);
+}
+
+// The usual visual packs rows several pixels at a time: every width and offset, and a row's last
+// pixels next to the next row's first, must come out as each pixel packed on its own.
+TEST(PixelPacking, TheUsualVisualPacksEveryPixelAsItsChannelsSay) {
+  raster::Bitmap24 bitmap(37, 4);
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    for (int x = 0; x < bitmap.Width(); ++x) {
+      const std::uint32_t mixed = static_cast<std::uint32_t>(x * 2654435761u + y * 40503u);
+      bitmap.FillRect({x, y, x + 1, y + 1}, mixed & 0xFFFFFF);
+    }
+  }
+  for (const auto& masks : {std::array<unsigned long, 3>{0xFF0000, 0x00FF00, 0x0000FF},
+                            std::array<unsigned long, 3>{0x0000FF, 0x00FF00, 0xFF0000}}) {
+    const PixelPacker packer(masks[0], masks[1], masks[2]);
+    const bool usual = masks[0] == 0xFF0000;
+    for (int left = 0; left < 5; ++left) {
+      for (int right = left; right <= bitmap.Width(); ++right) {
+        const raster::Rect area{left, 1, right, 4};
+        const int stride = area.Width() + 1;
+        std::vector<std::uint32_t> out(static_cast<std::size_t>(stride) * 3, 0xDEADBEEF);
+        packer.PackArea(bitmap, area, out.data(), stride);
+        for (int y = area.Top; y < area.Bottom; ++y) {
+          for (int x = left; x <= right; ++x) {
+            const std::uint32_t got = out[(y - area.Top) * stride + (x - left)];
+            if (x == right) {
+              ASSERT_EQ(got, 0xDEADBEEF) << "written past the area at " << x << "," << y;
+              continue;
+            }
+            const raster::Color c = bitmap.Pixel(x, y);
+            const std::uint32_t r = raster::RedOf(c), g = raster::GreenOf(c), b = raster::BlueOf(c);
+            ASSERT_EQ(got, usual ? r << 16 | g << 8 | b : b << 16 | g << 8 | r)
+                << std::hex << "at " << x << "," << y << " area " << left << ".." << right;
+          }
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
