@@ -10,6 +10,7 @@
 #include "package/package.h"
 #include "platform/os/files.h"
 #include "settings/saver_setting.h"
+#include "startup/show_options.h"
 #include "transition/load_picture_file.h"
 #include "transition/picture_container.h"
 #include "transition/picture_loading.h"
@@ -71,6 +72,8 @@ TRunVandriscreen::TRunVandriscreen(ui::Form& owner, std::unique_ptr<TVandriscree
     DemoMode = demoMode;
     GlobalEffectsOnly = globalEffectsOnly;
     if (IsPreview) Display->PreviewMode = true;
+    // The readout is the show's: a preview is too small to carry it.
+    if (GivenShowOptions.FrameRate && !IsPreview) Display->SetFrameRateReadout(true);
     Display->OnComplete = [this](TCustomVandriscreen&) { TransitionComplete(); };
     CurrentFile.clear();
     CurrentIndex = -1;

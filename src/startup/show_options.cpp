@@ -24,6 +24,8 @@ const char* const ShowOptionsUsage =
     "  --captions           the file name of each picture as its caption\n"
     "  --no-captions        no captions\n"
     "  --folder DIR         every picture in DIR and its subfolders instead of the saver's own\n"
+    "  --fps, -fps          the frame rate in the lower left corner, and each transition's\n"
+    "                       pace on standard error\n"
     "  --help               print this text\n"
     "A bad option or value ends the program with exit code 2.\n";
 
@@ -146,7 +148,9 @@ ShowOptionsResult ParseShowOptions(const std::vector<std::string>& args, ShowOpt
       options.Help = true;
       return ShowOptionsResult::Help;
     }
-    if (arg == "--captions" || arg == "--no-captions") {
+    if (arg == "--fps" || arg == "-fps") {
+      options.FrameRate = true;
+    } else if (arg == "--captions" || arg == "--no-captions") {
       options.Captions = arg == "--captions";
     } else if (TakesValue(arg)) {
       if (i + 1 >= args.size()) {

@@ -84,8 +84,14 @@ void TCustomVandriscreen::SetTransparentColor(raster::Color color) {
 void TCustomVandriscreen::Execute() {
   if (busy_ || !picture_.HasGraphic()) return;
   busy_ = true;
+  const FrameRateMeter::TimePoint start =
+      frameRate_ ? FrameRateMeter::Clock::now() : FrameRateMeter::TimePoint{};
   try {
     PrepareTransition();
+    if (frameRate_) {
+      frameRate_->Meter().TransitionStarted(start, style_, screenBitmap_.Width(),
+                                            screenBitmap_.Height(), delay_);
+    }
     if (!manual_) Animate();
   } catch (...) {
     oldBitmap_.reset();
@@ -151,7 +157,12 @@ void TCustomVandriscreen::ComposeFrame() {
       .OnAfterNewFrame = drawEvent(OnAfterNewFrame),
       .OnCustomDraw = drawEvent(OnCustomDraw),
       .InvalidatePictureRect = [this](const raster::Rect& r) { InvalidatePictureRect(r); },
-      .RepaintNow = [this] { Update(); }};
+      .RepaintNow =
+          [this] {
+            // The composer ends a frame by painting it: composing ends where painting begins.
+            if (frameRate_) frameRate_->Meter().FrameComposed(FrameRateMeter::Clock::now());
+            Update();
+          }};
   composing_ = true;
   try {
     ::ComposeFrame(frame);
@@ -165,11 +176,18 @@ void TCustomVandriscreen::ComposeFrame() {
 }
 
 bool TCustomVandriscreen::AdvanceFrame() {
+  if (frameRate_) frameRate_->Meter().FrameComposing(FrameRateMeter::Clock::now());
   const int progress = progress_;
   if (reverse_) {
     SetProgress(static_cast<std::uint8_t>(progress < step_ ? 0 : progress - step_));
   } else {
     SetProgress(static_cast<std::uint8_t>(std::min(progress + step_, 200)));
+  }
+  if (frameRate_) {
+    // A frame the composer did not paint itself is painted now, so its paint is timed too.
+    frameRate_->Meter().FrameComposed(FrameRateMeter::Clock::now());
+    Update();
+    frameRate_->FramePresented();
   }
   return TransitionEnded();
 }
@@ -219,6 +237,13 @@ void TCustomVandriscreen::AnimateInLoop() {
 void TCustomVandriscreen::TransitionDone() {
   RetireThread();
   if (!stopping_ && manual_) return;
+  if (frameRate_ && !destroying_) {
+    if (stopping_) {
+      frameRate_->Meter().TransitionStopped();
+    } else {
+      frameRate_->TransitionEnded();
+    }
+  }
   busy_ = false;
   newBitmap_.reset();
   oldBitmap_.reset();
@@ -249,6 +274,13 @@ void TCustomVandriscreen::Stop() {
     throw;
   }
   stopping_ = false;
+}
+
+void TCustomVandriscreen::SetFrameRateReadout(bool on) {
+  if (on == (frameRate_ != nullptr)) return;
+  if (frameRate_) InvalidateParentRect(frameRate_->Place().Translated(Left(), Top()));
+  frameRate_ = on ? std::make_unique<FrameRateReadout>(*this) : nullptr;
+  if (frameRate_) InvalidateParentRect(frameRate_->Place().Translated(Left(), Top()));
 }
 
 void TCustomVandriscreen::Clear() {

@@ -9,6 +9,7 @@
 #include "effects/effect_list.h"
 #include "platform/raster/bitmap24.h"
 #include "platform/ui/graphic_control.h"
+#include "transition/frame_rate_readout.h"
 #include "transition/picture.h"
 #include "transition/picture_preparation.h"
 
@@ -83,6 +84,9 @@ class TCustomVandriscreen : public ui::GraphicControl, public TPicturePreparatio
   const raster::Bitmap24& ScreenBitmap() const { return screenBitmap_; }
   const raster::Bitmap24& PaintBuffer() const { return paintBuffer_; }
   raster::Rect PictureRect() const { return pictureRect_; }
+  // The frame-rate readout over the painted picture; off, nothing is drawn or measured.
+  void SetFrameRateReadout(bool on);
+  const FrameRateReadout* FrameRate() const { return frameRate_.get(); }
 
   // Starts a transition from what is shown to Picture; ignored while Busy or without a picture.
   void Execute();
@@ -182,6 +186,7 @@ class TCustomVandriscreen : public ui::GraphicControl, public TPicturePreparatio
   raster::Rect pictureRect_;
   // Where the picture was when the buffer was last painted.
   raster::Rect paintedPictureRect_;
+  std::unique_ptr<FrameRateReadout> frameRate_;
 };
 
 // The type of the design-time About property; carries nothing.

@@ -89,6 +89,10 @@ void TCustomVandriscreen::Paint(ui::ControlCanvas& canvas) {
     raster::CopyBlock(canvas.Surface, shown.Left, shown.Top, shown.Width(), shown.Height(),
                       paintBuffer_, shown.Left - canvas.Bounds.Left, shown.Top - canvas.Bounds.Top);
   }
+  // Over the painted output only: the buffer, and so the next transition, never holds it.
+  if (frameRate_) {
+    frameRate_->Draw(canvas.Surface, canvas.Bounds, transparentMode_ ? canvas.Bounds : canvas.Clip);
+  }
 }
 
 void TCustomVandriscreen::PaintBackground() {

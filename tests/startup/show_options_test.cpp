@@ -79,6 +79,35 @@ TEST(ShowOptionsTest, EachOptionOverridesItsSettingAndNothingElse) {
   }
 }
 
+// The frame-rate readout is asked for as X screen-saver hacks ask for it; it is no setting.
+TEST(ShowOptionsTest, FpsWithOneDashOrTwoTurnsTheReadoutOn) {
+  const struct {
+    std::vector<std::string> Args;
+    bool FrameRate;
+  } cases[] = {
+      {{"--fps"}, true},
+      {{"-fps"}, true},
+      {{"/s", "-fps", "--speed", "5"}, true},
+      {{"--root", "--fps"}, true},
+      {{"/s"}, false},
+      {{"-fpsx"}, false},
+      {{"fps"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Line(c.Args));
+    ShowOptions options;
+    std::string error;
+    ASSERT_EQ(ParseShowOptions(c.Args, options, error), ShowOptionsResult::Run) << error;
+    EXPECT_EQ(options.FrameRate, c.FrameRate);
+    TSaverSetting applied;
+    ApplyShowOptions(options, applied);
+    EXPECT_EQ(applied.EffectSpeed2, c.Args.size() == 4 ? 5 : TSaverSetting().EffectSpeed2);
+  }
+  ShowOptions options;
+  std::string error;
+  EXPECT_EQ(ParseShowOptions({"--fpsx"}, options, error), ShowOptionsResult::Refused);
+}
+
 TEST(ShowOptionsTest, CaptionsKeepThePlaceTheDocumentGives) {
   ShowOptions options;
   std::string error;
