@@ -51,6 +51,7 @@ const SettingKey DocumentKeys[] = {
     SET_KEY(KeyboardPress),
     SET_KEY(ShowCursor),
     SET_KEY(OnlyEscKeyExit),
+    SET_KEY(SteeringKeys),
     SET_KEY(FlashSize),
     SET_KEY(FlashQuality),
     SET_KEY(FlashColor),

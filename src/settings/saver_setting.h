@@ -47,6 +47,7 @@ struct TSaverSetting {
   bool KeyboardPress = true;
   bool ShowCursor = false;
   bool OnlyEscKeyExit = false;
+  bool SteeringKeys = false;  // arrows, pages, Space and Pause steer the show
   TStringList FlashList;
   std::int32_t FlashSize = 0;
   std::int32_t FlashQuality = 1;

@@ -109,6 +109,7 @@ void TFullscreenForm::ApplicationEvents1Message(ui::Message& message, bool& hand
   switch (message.Kind) {
     case ui::MessageKind::KeyDown:
     case ui::MessageKind::SysKeyDown:
+      if (SteerShow(message.KeyCode)) break;
       if (s.OnlyEscKeyExit) {
         if (message.KeyCode == ui::KeyEscape) TryExit();
       } else if (s.ShowCursor || s.KeyboardPress || NoExitConditionSet()) {
@@ -134,6 +135,31 @@ void TFullscreenForm::ApplicationEvents1Message(ui::Message& message, bool& hand
       break;
     default:
       break;
+  }
+}
+
+bool TFullscreenForm::SteerShow(int keyCode) {
+  if (!showDriver_ || !(SaverSetting.OnlyEscKeyExit || SaverSetting.SteeringKeys)) return false;
+  switch (keyCode) {
+    case ui::KeyRight:
+    case ui::KeyPageDown:
+      showDriver_->StepNext();
+      return true;
+    case ui::KeyLeft:
+    case ui::KeyPageUp:
+      showDriver_->StepPrevious();
+      return true;
+    case ui::KeySpace:
+    case ui::KeyPause:
+      showDriver_->TogglePause();
+      if (showDriver_->Paused()) {
+        pauseMark_.Show(*this);
+      } else {
+        pauseMark_.Hide();
+      }
+      return true;
+    default:
+      return false;
   }
 }
 

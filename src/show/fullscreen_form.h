@@ -5,6 +5,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/message.h"
 #include "platform/ui/timer.h"
+#include "show/pause_mark.h"
 
 class TRunVandriscreen;
 class TVandriscreen;
@@ -27,6 +28,7 @@ class TFullscreenForm : public ui::Form {
   static int TotalMonitorWidth();
   // The show driver, from the first showing until the window closes.
   TRunVandriscreen* ShowDriver() const { return showDriver_.get(); }
+  PauseMark& PausedMark() { return pauseMark_; }
 
  protected:
   void OnCreate() override { FormCreate(); }
@@ -38,11 +40,15 @@ class TFullscreenForm : public ui::Form {
   void FormShow();
   void FormClose();
   void StopShow();
+  // Where keys would not end the show, the steering keys step through it or hold a picture;
+  // true when the key was one of them.
+  bool SteerShow(int keyCode);
 
   ui::Timer MouseTimer;
   // The show's transition component belongs to the window; the driver goes before it.
   std::unique_ptr<TVandriscreen> vandriscreen_;
   std::unique_ptr<TRunVandriscreen> showDriver_;
+  PauseMark pauseMark_;
 };
 
 // Start: tells the system a saver runs and, with cursor, hides it one step. Stop, or any call

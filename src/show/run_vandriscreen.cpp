@@ -24,6 +24,8 @@ constexpr unsigned FirstTickMs = 100;
 constexpr unsigned LoadPollMs = 10;
 constexpr int EffectCount = 172;
 constexpr int MaxRedraws = 300;
+// A step asked for during a transition starts this soon after the transition's end.
+constexpr unsigned PendingStepMs = 10;
 
 // Seconds to the timer's milliseconds; a period of 0 or below leaves the timer without one.
 unsigned IntervalMs(int seconds) {
@@ -143,8 +145,20 @@ void TRunVandriscreen::ApplySettings() {
 void TRunVandriscreen::TimerTick() {
   IntervalTimer.SetEnabled(false);
   if (!Display || Loading()) return;
+  const Step step = pendingStep_.value_or(Step::Next);
+  pendingStep_.reset();
+  const unsigned shownFor = IntervalTimer.Interval();
   IntervalTimer.SetInterval(IntervalMs(SaverSetting.ImageInterval));
-  SelectNextPicture();
+  if (step == Step::Previous) {
+    if (!SelectPreviousPicture()) {
+      // Nothing before the first picture: the current one stays for its interval.
+      IntervalTimer.SetInterval(shownFor);
+      IntervalTimer.SetEnabled(!paused_);
+      return;
+    }
+  } else {
+    SelectNextPicture();
+  }
   if (PicturesReady()) {
     FinishTick();
   } else {
@@ -188,7 +202,9 @@ bool TRunVandriscreen::SplashPending() {
 
 void TRunVandriscreen::SelectNextPicture() {
   try {
-    GrowPictureList(SaverSetting.PictureList, CurrentIndex, SaverSetting.ImageSequence);
+    // Pictures found meanwhile join after the latest drawn, which stepping back does not move.
+    GrowPictureList(SaverSetting.PictureList, history_.LatestIndex(CurrentIndex),
+                    SaverSetting.ImageSequence);
     const TStringList& list = SaverSetting.PictureList;
     if (DemoMode) {
       std::string candidate =
@@ -196,6 +212,10 @@ void TRunVandriscreen::SelectNextPicture() {
       if (ResolveMediaItem(candidate)) CurrentFile = candidate;
     } else if (SplashPending()) {
       LoadPicture(KeyOf(SaverSetting.SplashImage));
+    } else if (const auto walked = history_.Forward()) {
+      // After stepping back, the show returns along the pictures already shown.
+      CurrentIndex = walked->Index;
+      CurrentFile = walked->File;
     } else if (!list.empty()) {
       const int count = static_cast<int>(list.size());
       int index;
@@ -209,17 +229,34 @@ void TRunVandriscreen::SelectNextPicture() {
       }
       CurrentIndex = index;
       CurrentFile = list[static_cast<std::size_t>(index)];
+      history_.Drawn({CurrentIndex, CurrentFile});
     }
-    if (ResolveMediaItem(CurrentFile)) {
-      SetCaption();
-      if (SaverSetting.ImageEncrypt && !PackagePresent) {
-        ShowScrambledFile(CurrentFile);
-      } else {
-        LoadPicture(KeyOf(CurrentFile));
-      }
-    }
+    LoadCurrentFile();
   } catch (...) {
     // The previous picture stays.
+  }
+}
+
+bool TRunVandriscreen::SelectPreviousPicture() {
+  const auto previous = history_.Back();
+  if (!previous) return false;
+  CurrentIndex = previous->Index;
+  CurrentFile = previous->File;
+  try {
+    LoadCurrentFile();
+  } catch (...) {
+    // The picture shown stays, and the transition runs with it.
+  }
+  return true;
+}
+
+void TRunVandriscreen::LoadCurrentFile() {
+  if (!ResolveMediaItem(CurrentFile)) return;
+  SetCaption();
+  if (SaverSetting.ImageEncrypt && !PackagePresent) {
+    ShowScrambledFile(CurrentFile);
+  } else {
+    LoadPicture(KeyOf(CurrentFile));
   }
 }
 
@@ -285,7 +322,12 @@ void TRunVandriscreen::StartNextTransition() {
 }
 
 void TRunVandriscreen::TransitionComplete() {
-  IntervalTimer.SetEnabled(true);
+  if (pendingStep_) {
+    IntervalTimer.SetInterval(PendingStepMs);
+    IntervalTimer.SetEnabled(true);
+    return;
+  }
+  IntervalTimer.SetEnabled(!paused_);
   // The tick that finished this transition has left the first tick behind.
   PrefetchNextPicture(false);
 }
@@ -303,11 +345,17 @@ void TRunVandriscreen::PrefetchNextPicture(bool firstTick) {
 std::string TRunVandriscreen::NextKnownPicture(bool firstTick) {
   if (DemoMode) return {};
   if (firstTick && SplashPending()) return SaverSetting.SplashImage;
-  GrowPictureList(SaverSetting.PictureList, CurrentIndex, SaverSetting.ImageSequence);
-  const TStringList& list = SaverSetting.PictureList;
-  // "Shuffle" draws at the tick; a scrambled picture is unscrambled into a file at the tick.
-  if (list.empty() || SaverSetting.ImageSequence == 1) return {};
+  // A scrambled picture is unscrambled into a file at the tick.
   if (SaverSetting.ImageEncrypt && !PackagePresent) return {};
+  if (const ShowHistory::Entry* walked = history_.PeekForward()) {
+    std::string path = walked->File;
+    return ResolveMediaItem(path) ? path : std::string();
+  }
+  GrowPictureList(SaverSetting.PictureList, history_.LatestIndex(CurrentIndex),
+                  SaverSetting.ImageSequence);
+  const TStringList& list = SaverSetting.PictureList;
+  // "Shuffle" draws at the tick.
+  if (list.empty() || SaverSetting.ImageSequence == 1) return {};
   std::string path =
       list[static_cast<std::size_t>(NextInOrder(CurrentIndex, static_cast<int>(list.size())))];
   return ResolveMediaItem(path) ? path : std::string();
@@ -334,4 +382,29 @@ void TRunVandriscreen::ShowScrambledFile(const std::string& path) {
 void TRunVandriscreen::RepaintDisplay() {
   Display->Invalidate();
   Display->Update();
+}
+
+void TRunVandriscreen::StepNext() { Steer(Step::Next); }
+
+void TRunVandriscreen::StepPrevious() {
+  if (history_.CanGoBack()) Steer(Step::Previous);
+}
+
+void TRunVandriscreen::Steer(Step step) {
+  if (!Display || FirstTick) return;
+  pendingStep_ = step;
+  // A running transition is never cut off: its end starts the step.
+  if (Display->Busy()) return;
+  TimerTick();
+}
+
+void TRunVandriscreen::TogglePause() {
+  if (!Display || FirstTick) return;
+  paused_ = !paused_;
+  if (paused_) {
+    IntervalTimer.SetEnabled(false);
+  } else if (!pendingStep_ && !Display->Busy()) {
+    // The picture's interval starts again from the beginning.
+    IntervalTimer.SetEnabled(true);
+  }
 }

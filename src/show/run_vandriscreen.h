@@ -7,6 +7,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/timer.h"
 #include "settings/style_list.h"
+#include "show/show_history.h"
 #include "transition/picture_prefetch.h"
 #include "transition/picture_worker.h"
 #include "transition/vandriscreen.h"
@@ -38,6 +39,14 @@ class TRunVandriscreen {
   void TransitionComplete();
   bool SplashPending();
   void ShowScrambledFile(const std::string& path);
+
+  // Steering keys. A step asked for during a transition waits for its end, and only the
+  // latest one asked for is taken; before the first picture the keys do nothing.
+  void StepNext();
+  void StepPrevious();
+  // Holds the current picture, or lets the show run on with its interval counted afresh.
+  void TogglePause();
+  bool Paused() const { return paused_; }
 
   TVandriscreen* Display = nullptr;
   ui::Timer IntervalTimer;
@@ -83,6 +92,15 @@ class TRunVandriscreen {
   std::optional<PrefetchKey> tickPicture_;
   PictureWorker backImage_;
   bool backImageTiled_ = false;
+  enum class Step { Next, Previous };
+  void Steer(Step step);
+  // Makes the history's previous picture the current one; false at the start of the history.
+  bool SelectPreviousPicture();
+  void LoadCurrentFile();
+
+  ShowHistory history_;
+  std::optional<Step> pendingStep_;
+  bool paused_ = false;
 };
 
 // The speed setting's frame step and minimum frame time; other values keep the component's.

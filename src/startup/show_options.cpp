@@ -23,6 +23,8 @@ const char* const ShowOptionsUsage =
     "                       pictures once in a random order, then that order again)\n"
     "  --captions           the file name of each picture as its caption\n"
     "  --no-captions        no captions\n"
+    "  --steer              Right/Page Down: the next picture, Left/Page Up: the previous\n"
+    "                       one, Space/Pause: hold the picture (again: go on); Escape ends\n"
     "  --folder DIR         every picture in DIR and its subfolders instead of the saver's own\n"
     "  --fps, -fps          the frame rate in the lower left corner, and each transition's\n"
     "                       pace on standard error\n"
@@ -152,6 +154,8 @@ ShowOptionsResult ParseShowOptions(const std::vector<std::string>& args, ShowOpt
       options.FrameRate = true;
     } else if (arg == "--captions" || arg == "--no-captions") {
       options.Captions = arg == "--captions";
+    } else if (arg == "--steer") {
+      options.Steer = true;
     } else if (TakesValue(arg)) {
       if (i + 1 >= args.size()) {
         error = arg + " needs a value";
@@ -172,6 +176,7 @@ void ApplyShowOptions(const ShowOptions& options, TSaverSetting& setting) {
   if (options.Speed) setting.EffectSpeed2 = *options.Speed;
   if (options.Effects) setting.useeffects = *options.Effects;
   if (options.Order) setting.ImageSequence = *options.Order;
+  if (options.Steer) setting.SteeringKeys = true;
   if (options.Captions) {
     setting.ForceHide = !*options.Captions;
     if (*options.Captions && setting.Position == 0) setting.Position = BottomOfWindow;

@@ -17,6 +17,7 @@ struct ShowOptions {
   std::optional<StyleSet> Effects;       // useeffects
   std::optional<std::uint8_t> Order;     // ImageSequence
   std::optional<bool> Captions;          // file names as captions
+  bool Steer = false;                    // SteeringKeys on
   std::string Folder;                    // the pictures of this folder instead of the list
   bool FrameRate = false;                // --fps, -fps: the frame-rate readout over the show
   bool Help = false;

@@ -22,6 +22,7 @@ struct ExitSettings {
   bool KeyboardPress = true;
   bool ShowCursor = false;
   bool OnlyEscKeyExit = false;
+  bool SteeringKeys = false;
 };
 
 struct ExitCase {
@@ -52,6 +53,7 @@ class FullscreenFormTest : public ::testing::TestWithParam<ExitCase> {
     SaverSetting.KeyboardPress = s.KeyboardPress;
     SaverSetting.ShowCursor = s.ShowCursor;
     SaverSetting.OnlyEscKeyExit = s.OnlyEscKeyExit;
+    SaverSetting.SteeringKeys = s.SteeringKeys;
   }
 
   TSaverSetting saved_;
@@ -80,6 +82,7 @@ constexpr ExitSettings EscOnly{true, true, true, false, true};
 constexpr ExitSettings CursorShown{true, true, false, true, false};
 constexpr ExitSettings Nothing{false, false, false, false, false};
 constexpr ExitSettings KeysOff{false, true, false, false, false};
+constexpr ExitSettings Steering{false, true, true, false, false, true};
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FullscreenFormTest,
@@ -101,11 +104,21 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"no condition: key ends", Nothing, MessageKind::KeyDown, 'A', true, false},
         ExitCase{"keys off: key stays", KeysOff, MessageKind::KeyDown, 'A', false, false},
         ExitCase{"keys off: click ends", KeysOff, MessageKind::RButtonDown, 0, true, true},
+        ExitCase{"steering: right stays", Steering, MessageKind::KeyDown, ui::KeyRight, false,
+                 false},
+        ExitCase{"steering: page up stays", Steering, MessageKind::KeyDown, ui::KeyPageUp, false,
+                 false},
+        ExitCase{"steering: space stays", Steering, MessageKind::KeyDown, ui::KeySpace, false,
+                 false},
+        ExitCase{"steering: other key ends", Steering, MessageKind::KeyDown, 'A', true, false},
+        ExitCase{"steering: escape ends", Steering, MessageKind::KeyDown, 27, true, false},
+        ExitCase{"steering off: right ends", Defaults, MessageKind::KeyDown, ui::KeyRight, true,
+                 false},
         ExitCase{"hosted: key stays", Defaults, MessageKind::KeyDown, 'A', false, false, true},
-        ExitCase{"hosted: click stays, handled", Defaults, MessageKind::LButtonDown, 0, false,
-                 true, true},
-        ExitCase{"hosted, esc only: escape stays", EscOnly, MessageKind::KeyDown, 27, false,
-                 false, true}));
+        ExitCase{"hosted: click stays, handled", Defaults, MessageKind::LButtonDown, 0, false, true,
+                 true},
+        ExitCase{"hosted, esc only: escape stays", EscOnly, MessageKind::KeyDown, 27, false, false,
+                 true}));
 
 TEST_F(FullscreenFormTest, TwentyMovesAreToleratedTheTwentyFirstEnds) {
   SaverSetting.MouseMove = true;

@@ -56,6 +56,7 @@ TEST(ShowOptionsTest, EachOptionOverridesItsSettingAndNothingElse) {
       {{"--captions"}, [](TSaverSetting& s) { s.Position = 3; }},
       {{"--no-captions"}, [](TSaverSetting& s) { s.ForceHide = true; }},
       {{"--no-captions", "--captions"}, [](TSaverSetting& s) { s.Position = 3; }},
+      {{"--steer"}, [](TSaverSetting& s) { s.SteeringKeys = true; }},
       {{"--root", "--speed", "2"}, [](TSaverSetting& s) { s.EffectSpeed2 = 2; }},
       {{"-window-id", "0x1A00005", "--order", "random"},
        [](TSaverSetting& s) { s.ImageSequence = 2; }},
@@ -73,6 +74,7 @@ TEST(ShowOptionsTest, EachOptionOverridesItsSettingAndNothingElse) {
     EXPECT_EQ(applied.ImageInterval, expected.ImageInterval);
     EXPECT_EQ(applied.EffectSpeed2, expected.EffectSpeed2);
     EXPECT_EQ(applied.useeffects, expected.useeffects);
+    EXPECT_EQ(applied.SteeringKeys, expected.SteeringKeys);
     EXPECT_EQ(applied.ImageSequence, expected.ImageSequence);
     EXPECT_EQ(applied.ForceHide, expected.ForceHide);
     EXPECT_EQ(applied.Position, expected.Position);
@@ -165,7 +167,7 @@ TEST(ShowOptionsTest, HelpAnswersUnlessAnEarlierOptionIsRefused) {
   EXPECT_EQ(ParseShowOptions({"/s", "--help", "--speed", "9"}, options, error),
             ShowOptionsResult::Help);
   for (const char* option : {"--interval", "--speed", "--effects", "--order", "--captions",
-                             "--no-captions", "--folder"}) {
+                             "--no-captions", "--steer", "--folder"}) {
     EXPECT_NE(std::string(ShowOptionsUsage).find(option), std::string::npos) << option;
   }
 }

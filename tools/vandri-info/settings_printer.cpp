@@ -59,6 +59,7 @@ void PrintSettings(std::ostream& out, const TSaverSetting& s) {
   Line(out, "KeyboardPress", Flag(s.KeyboardPress));
   Line(out, "ShowCursor", Flag(s.ShowCursor));
   Line(out, "OnlyEscKeyExit", Flag(s.OnlyEscKeyExit));
+  Line(out, "SteeringKeys", Flag(s.SteeringKeys));
   Line(out, "FlashSize", Number(s.FlashSize));
   Line(out, "FlashQuality", Number(s.FlashQuality));
   Line(out, "FlashColor", Number(s.FlashColor));

@@ -53,6 +53,9 @@ const std::map<std::string, Help>& Helps() {
       {"KeyboardPress", {"1: a key ends the show"}},
       {"ShowCursor", {"1: show the mouse pointer and ignore the mouse"}},
       {"OnlyEscKeyExit", {"1: only the Escape key ends the show"}},
+      {"SteeringKeys",
+       {"1: Right/Page Down and Left/Page Up step through the show, Space/Pause holds a "
+        "picture"}},
       {"FlashSize", {"kept for the builder; no effect on the show"}},
       {"FlashQuality", {"kept for the builder; no effect on the show"}},
       {"FlashColor", {"kept for the builder; no effect on the show"}},

@@ -20,7 +20,13 @@ enum class MessageKind {
 };
 
 // Windows virtual-key codes; every backend reports keys in these codes.
+constexpr int KeyPause = 19;
 constexpr int KeyEscape = 27;
+constexpr int KeySpace = 32;
+constexpr int KeyPageUp = 33;
+constexpr int KeyPageDown = 34;
+constexpr int KeyLeft = 37;
+constexpr int KeyRight = 39;
 
 // An input message as the application takes it from its queue, before it is dispatched.
 struct Message {
