@@ -8,7 +8,7 @@ start_display
 mkdir -p "$SCRATCH/make"
 cd "$SCRATCH/make"
 for c in red lime blue; do convert -size "${SCREEN_W}x${SCREEN_H}" "xc:$c" -depth 8 "$c.png"; done
-printf '[Set]\r\nImageInterval=60\r\nImageSequence=0\r\nuseeffects=0\r\nSteeringKeys=1\r\n\r\n' > Steer.ini
+printf '[Set]\r\nImageInterval=60\r\nImageSequence=0\r\nuseeffects=0,\r\nSteeringKeys=1\r\n\r\n' > Steer.ini
 printf '[Pictures]\r\nred.png=1\r\nlime.png=1\r\nblue.png=1\r\n' >> Steer.ini
 "$BUILD_DIR/tools/vandri-pack" --runtime "$BUILD_DIR/vandrisaver" --out "$SCRATCH/Steer.scr" \
   --settings Steer.ini --embed red.png --embed lime.png --embed blue.png >/dev/null \

@@ -51,6 +51,7 @@ class ShowSteeringTest : public ::testing::TestWithParam<int> {
     SaverSetting.useeffects.reset();
     SaverSetting.useeffects.set(1);  // a transition of ten frames
     SaverSetting.Position = 0;
+    SaverSetting.ImageSequence = 0;
     SaverSetting.EffectSpeed2 = 1;
     SaverSetting.ImageInterval = 4;
     PackagePresent = false;
@@ -107,6 +108,8 @@ DISPLAY_SUITE(ShowSteeringTest);
 // as a show nobody steered.
 TEST_P(ShowSteeringTest, StepsWalkTheHistoryAndLeaveTheOrderAlone) {
   SaverSetting.ImageSequence = static_cast<std::uint8_t>(GetParam());
+  // No effect to draw: the random numbers all go to the order.
+  SaverSetting.useeffects.reset();
   std::vector<int> unsteered;
   {
     ScopedRandomSeed seed(1234);
@@ -197,10 +200,11 @@ TEST_F(ShowSteeringTest, PressesDuringATransitionMakeOneStepAfterIt) {
     TRunVandriscreen& driver = Start();
     driver.TimerTick();
     driver.TimerTick();
-    int frames = 0, pressedAt = -1;
+    int frames = 0;
+    bool busyAtPress = false;
     display_->OnProgress = [&](TCustomVandriscreen&) {
       if (++frames != 3) return;
-      pressedAt = Shown();
+      busyAtPress = display_->Busy();
       for (int key : c.Keys) {
         if (key > 0) driver.StepNext();
         if (key < 0) driver.StepPrevious();
@@ -209,7 +213,7 @@ TEST_F(ShowSteeringTest, PressesDuringATransitionMakeOneStepAfterIt) {
     };
     driver.TimerTick();  // the third picture, with keys pressed on its third frame
     display_->OnProgress = nullptr;
-    EXPECT_NE(pressedAt, 2) << "the keys came after the transition";
+    EXPECT_TRUE(busyAtPress) << "the keys came after the transition";
     EXPECT_EQ(Shown(), 2) << "the transition ran to its end";
     EXPECT_EQ(driver.IntervalTimer.Interval(), 10u);
     ASSERT_TRUE(driver.IntervalTimer.Enabled());
