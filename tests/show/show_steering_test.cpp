@@ -37,9 +37,9 @@ TEST(ShowHistoryTest, KeepsTheLatestFiftyAndWalksBackAndForth) {
   EXPECT_EQ(history.Back()->Index, 59);
 }
 
-// A 320x240 show of four pictures of one colour each. The component runs its transitions on
-// this thread, so a tick or step has finished its transition when it returns; the timer never
-// fires by itself: the tests call its tick.
+// A 320x240 show of four pictures of one colour each. Pictures are decoded on a worker and the
+// loop finishes a tick or step when its picture is ready; the component runs its transitions on
+// this thread. The interval timer never fires by itself: the tests call its tick.
 class ShowSteeringTest : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
@@ -80,6 +80,21 @@ class ShowSteeringTest : public ::testing::TestWithParam<int> {
     return *driver_;
   }
 
+  // A tick, or a step by key, to the end of its transition.
+  void Settled() { ASSERT_TRUE(PumpUntil([this] { return !driver_->Loading(); }, 20000)); }
+  void Tick() {
+    driver_->TimerTick();
+    Settled();
+  }
+  void Next() {
+    driver_->StepNext();
+    Settled();
+  }
+  void Previous() {
+    driver_->StepPrevious();
+    Settled();
+  }
+
   // The index of the picture on screen, read from the middle of the component's frame.
   int Shown() const {
     const raster::Bitmap24& frame = display_->ScreenBitmap();
@@ -115,7 +130,7 @@ TEST_P(ShowSteeringTest, StepsWalkTheHistoryAndLeaveTheOrderAlone) {
     ScopedRandomSeed seed(1234);
     TRunVandriscreen& driver = Start();
     for (int tick = 0; tick < 8; ++tick) {
-      driver.TimerTick();
+      Tick();
       unsteered.push_back(Shown());
     }
     driver_.reset();
@@ -124,27 +139,27 @@ TEST_P(ShowSteeringTest, StepsWalkTheHistoryAndLeaveTheOrderAlone) {
   TRunVandriscreen& driver = Start();
   std::vector<int> drawn;
   for (int tick = 0; tick < 3; ++tick) {
-    driver.TimerTick();
+    Tick();
     drawn.push_back(Shown());
   }
-  driver.StepPrevious();
+  Previous();
   EXPECT_EQ(Shown(), drawn[1]);
   EXPECT_EQ(driver.IntervalTimer.Interval(), 4000u);
   EXPECT_TRUE(driver.IntervalTimer.Enabled());
-  driver.StepPrevious();
+  Previous();
   EXPECT_EQ(Shown(), drawn[0]);
-  driver.StepPrevious();  // nothing before the first picture
+  Previous();  // nothing before the first picture
   EXPECT_EQ(Shown(), drawn[0]);
   EXPECT_TRUE(driver.IntervalTimer.Enabled());
-  driver.StepNext();
+  Next();
   EXPECT_EQ(Shown(), drawn[1]);
-  driver.TimerTick();
+  Tick();
   EXPECT_EQ(Shown(), drawn[2]);
   for (int step = 3; step < 8; ++step) {
     if (step % 2) {
-      driver.StepNext();
+      Next();
     } else {
-      driver.TimerTick();
+      Tick();
     }
     drawn.push_back(Shown());
   }
@@ -155,8 +170,8 @@ INSTANTIATE_TEST_SUITE_P(EveryOrder, ShowSteeringTest, ::testing::Values(0, 1, 2
 
 TEST_F(ShowSteeringTest, KeysBeforeTheFirstPictureDoNothing) {
   TRunVandriscreen& driver = Start();
-  driver.StepNext();
-  driver.StepPrevious();
+  Next();
+  Previous();
   driver.TogglePause();
   EXPECT_EQ(Shown(), -1);
   EXPECT_FALSE(driver.Paused());
@@ -166,15 +181,15 @@ TEST_F(ShowSteeringTest, KeysBeforeTheFirstPictureDoNothing) {
 
 TEST_F(ShowSteeringTest, PauseHoldsThePictureUntilPressedAgain) {
   TRunVandriscreen& driver = Start();
-  driver.TimerTick();
+  Tick();
   driver.TogglePause();
   EXPECT_TRUE(driver.Paused());
   EXPECT_FALSE(driver.IntervalTimer.Enabled());
   // Stepping while held shows the next picture, and that one is held too.
-  driver.StepNext();
+  Next();
   EXPECT_EQ(Shown(), 1);
   EXPECT_FALSE(driver.IntervalTimer.Enabled());
-  driver.StepPrevious();
+  Previous();
   EXPECT_EQ(Shown(), 0);
   EXPECT_FALSE(driver.IntervalTimer.Enabled());
   driver.TogglePause();
@@ -198,8 +213,8 @@ TEST_F(ShowSteeringTest, PressesDuringATransitionMakeOneStepAfterIt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     TRunVandriscreen& driver = Start();
-    driver.TimerTick();
-    driver.TimerTick();
+    Tick();
+    Tick();
     int frames = 0;
     bool busyAtPress = false;
     display_->OnProgress = [&](TCustomVandriscreen&) {
@@ -211,13 +226,13 @@ TEST_F(ShowSteeringTest, PressesDuringATransitionMakeOneStepAfterIt) {
         if (key == 0) driver.TogglePause();
       }
     };
-    driver.TimerTick();  // the third picture, with keys pressed on its third frame
+    Tick();  // the third picture, with keys pressed on its third frame
     display_->OnProgress = nullptr;
     EXPECT_TRUE(busyAtPress) << "the keys came after the transition";
     EXPECT_EQ(Shown(), 2) << "the transition ran to its end";
     EXPECT_EQ(driver.IntervalTimer.Interval(), 10u);
     ASSERT_TRUE(driver.IntervalTimer.Enabled());
-    driver.TimerTick();  // the step, soon after
+    Tick();  // the step, soon after
     EXPECT_EQ(Shown(), c.ShownAfter);
     EXPECT_EQ(driver.Paused(), c.Paused);
     EXPECT_EQ(driver.IntervalTimer.Enabled(), !c.Paused);
@@ -239,6 +254,7 @@ TEST_F(ShowSteeringTest, SpaceHoldsTheShowAndItsMarkGoesAfterItsTime) {
   TRunVandriscreen& driver = *form.ShowDriver();
   driver.Display->SetThreaded(false);
   driver.TimerTick();
+  ASSERT_TRUE(PumpUntil([&driver] { return !driver.Loading(); }, 20000));
   form.Update();
   const raster::Rect corner{0, 0, 200, 80};
   auto cornerPixels = [&form, &corner] {
