@@ -88,3 +88,35 @@ TEST(DrawTiledTest, LaysWholeTilesFromTheAreaCornerClippedOnlyToTheBitmap) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every pixel inside the clipped rectangle takes the colour, byte order included; every pixel
+// outside keeps its own. Widths around the doubling copies' steps, grey and other colours.
+TEST(FillRectTest, FillsExactlyTheClippedRectangle) {
+  const raster::Color colours[] = {0x000000, 0x808080, 0x123456, 0xFF0001, 0x202030};
+  const raster::Rect rects[] = {{0, 0, 1, 1},   {1, 2, 3, 3},     {0, 0, 37, 5},  {5, 1, 22, 4},
+                                {-3, -2, 9, 2}, {30, 3, 50, 9},  {4, 4, 4, 9},   {36, 0, 37, 6}};
+  for (const raster::Color colour : colours) {
+    for (const raster::Rect& rect : rects) {
+      Bitmap24 bitmap(37, 6);
+      for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 37; ++x) {
+          std::uint8_t* p = bitmap.Scanline(y) + x * 3;
+          p[0] = static_cast<std::uint8_t>(y);  // blue
+          p[2] = static_cast<std::uint8_t>(x * 7);  // red
+          p[1] = 0;
+        }
+      bitmap.FillRect(rect, colour);
+      for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 37; ++x) {
+          const bool inside = x >= rect.Left && x < rect.Right && y >= rect.Top && y < rect.Bottom;
+          ASSERT_EQ(bitmap.Pixel(x, y), inside ? colour : static_cast<raster::Color>(x * 7 | y << 16))
+              << std::hex << colour << std::dec << " at " << x << "," << y << " rect "
+              << rect.Left << "," << rect.Top << "," << rect.Right << "," << rect.Bottom;
+        }
+    }
+  }
+}
+
+}  // namespace
