@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "effects/row_range_union.h"
 #include "util/random.h"
 
 namespace region_builders {
@@ -19,6 +20,7 @@ class Pieces {
     if (left < right && top < bottom) rects_.push_back({left, top, right, bottom});
   }
   Region Made() const { return Region::FromRects(rects_); }
+  std::vector<Rect> Taken() { return std::move(rects_); }
 
  private:
   std::vector<Rect> rects_;
@@ -109,11 +111,20 @@ void Speckles(Pieces& out, int a, int extent, int length, int mode, bool flip) {
 
 }  // namespace
 
-Region BarsRegion(int a, int b, int w, int vmode, int hmode, int over, int h) {
+std::vector<Rect> BarsRects(int a, int b, int w, int vmode, int hmode, int over, int h) {
   Pieces pieces;
   Bars(pieces, a, w, h, hmode, over, false);
   Bars(pieces, b, h, w, vmode, over, true);
-  return pieces.Made();
+  return pieces.Taken();
+}
+
+Region BarsRegion(int a, int b, int w, int vmode, int hmode, int over, int h) {
+  return UnionByRowRanges(BarsRects(a, b, w, vmode, hmode, over, h));
+}
+
+Region CrossedBarsRegion(int a, int b, int w, int over, int h) {
+  return IntersectionByRowRanges(BarsRects(a, b, w, 1, 1, over, h),
+                                 BarsRects(a, b, w, 2, 2, over, h));
 }
 
 Region ShredsRegion(int a, int b, int w, int vmode, int hmode, int h) {

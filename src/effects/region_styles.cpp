@@ -119,10 +119,8 @@ std::optional<Region> StyleRegion(int style, int w, int h, int x, int y, int pro
       return BarsRegion(x, y, w, 2, 3, s, h);
     case 98:
       return BarsRegion(x, y, w, 3, 3, 0, h);
-    case 99: {
-      Region first = BarsRegion(x2, y2, w, 1, 1, s, h);
-      return first.Intersected(BarsRegion(x2, y2, w, 2, 2, s, h));
-    }
+    case 99:
+      return CrossedBarsRegion(x2, y2, w, s, h);
     case 100:
       return ShredsRegion(x, y, w, 1, 1, h);
     case 101:
