@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
 #include <vector>
+
+#include "platform/raster/resample_reference.h"
 
 namespace {
 
@@ -34,6 +38,26 @@ std::vector<int> Resampled(const std::vector<int>& levels, int length, bool vert
   raster::Bitmap24 dst(vertical ? 1 : length, vertical ? length : 1);
   raster::ResampleTo(dst, GreyRow(levels, vertical));
   return GreyLevels(dst);
+}
+
+// Noise over the full range of every channel, or white where the sums are largest.
+raster::Bitmap24 Noise(int width, int height, bool white) {
+  raster::Bitmap24 bitmap(width, height);
+  std::uint32_t state = 0x9E3779B9u ^ static_cast<std::uint32_t>(width * 7919 + height);
+  for (int y = 0; y < height; ++y) {
+    std::uint8_t* p = bitmap.Scanline(y);
+    for (int i = 0; i < width * 3; ++i) {
+      state = state * 1664525u + 1013904223u;
+      p[i] = white ? 255 : static_cast<std::uint8_t>(state >> 24);
+    }
+  }
+  return bitmap;
+}
+
+bool SameBytes(const raster::Bitmap24& a, const raster::Bitmap24& b) {
+  for (int y = 0; y < a.Height(); ++y)
+    if (!std::equal(a.Scanline(y), a.Scanline(y) + a.Width() * 3, b.Scanline(y))) return false;
+  return true;
 }
 
 }  // namespace
@@ -75,4 +99,39 @@ TEST(ResampleTest, ChannelsAndAxesAreScaledOnTheirOwn) {
   raster::ResampleTo(dst, src);
   EXPECT_EQ(dst.Pixel(0, 0), 0x000080u);
   EXPECT_EQ(dst.Pixel(1, 0), 0x800000u);
+}
+
+TEST(ResampleTest, BothPathsGiveTheBytesOfTheFirstResampling) {
+  struct Case {
+    int Sw, Sh, Dw, Dh;
+  };
+  const Case cases[] = {
+      {301, 203, 160, 107},  // a photo to the window, both axes by about two
+      {6001, 7, 1920, 3},    // over three pixels per pixel: up to five taps, one group
+      {97, 61, 13, 9},       // over seven: two groups of five
+      {1000, 3, 7, 1},       // a hundred and more: many groups, every row in one
+      {5, 5, 2, 2},          // just wide enough for one group
+      {4, 4, 1, 1},          // narrower than a group
+      {3, 2, 640, 431},      // enlarged
+      {1, 1, 7, 5},          // a single pixel
+      {1, 9, 1, 4},         {200, 30, 50, 97},  // narrower and taller
+      {30, 200, 97, 50},                        // wider and lower
+      {17, 13, 17, 13},                         // the same size
+      {64, 48, 1, 1},
+  };
+  for (const Case& c : cases) {
+    for (bool white : {false, true}) {
+      const raster::Bitmap24 src = Noise(c.Sw, c.Sh, white);
+      raster::Bitmap24 expected(c.Dw, c.Dh);
+      resample_reference::ResampleTo(expected, src);
+      for (raster::ResamplePath path :
+           {raster::ResamplePath::Vectors, raster::ResamplePath::Portable}) {
+        raster::Bitmap24 dst(c.Dw, c.Dh);
+        raster::ResampleTo(dst, src, path);
+        EXPECT_TRUE(SameBytes(dst, expected))
+            << c.Sw << "x" << c.Sh << " -> " << c.Dw << "x" << c.Dh << (white ? " white" : "")
+            << (path == raster::ResamplePath::Vectors ? " vectors" : " portable");
+      }
+    }
+  }
 }
