@@ -76,7 +76,10 @@ void TCustomVandriscreen::Paint(ui::ControlCanvas& canvas) {
     area = client;
   }
   paintedPictureRect_ = pictureRect_;
-  paintBuffer_.FillRect(area, Color());
+  // The picture overwrites every pixel it covers: a transition frame needs no fill first.
+  const bool pictureCovers = !screenBitmap_.IsEmpty() && !stretch_ && !background &&
+                             !transparentMode_ && pictureRect_.Intersected(area) == area;
+  if (!pictureCovers) paintBuffer_.FillRect(area, Color());
   PaintBackground();
   PaintPicture(area);
 

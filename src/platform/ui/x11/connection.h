@@ -20,6 +20,7 @@ struct Connection {
   bool hasXinerama = false;
   bool hasRandrPrimary = false;  // RandR 1.3: the server may name a primary output
   bool hasShm = false;  // cleared when sharing memory with the server fails
+  bool putInFlight = false;  // a shared-memory image the server may still be reading
   bool hasScreenSaver = false;  // MIT-SCREEN-SAVER, to suspend the server's own saver
   bool hasDpms = false;         // the server can power the monitor down
   bool serverSaverSuspended = false;

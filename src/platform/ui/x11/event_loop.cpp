@@ -112,6 +112,8 @@ bool WorkPending() {
 }
 
 void Wait(int timeoutMs) {
+  // Idle once the server has shown what was painted, so what a window shows is settled.
+  FinishPuts(State().connection);
   if (timeoutMs == 0 || WorkPending()) return;
   const int timerMs = MillisecondsUntil(NextTimerDeadline());
   int waitMs = timeoutMs;

@@ -194,9 +194,10 @@ bool FormNative::PutShared(const raster::Rect& area) {
     c.hasShm = false;
     return false;
   }
+  FinishPuts(c);
   const int stride = shared.Stride();
   c.packer.PackArea(surface, area, shared.Pixels() + area.Top * stride + area.Left, stride);
-  shared.Put(c.display, window, gc, area);
+  shared.Put(c, window, gc, area);
   return true;
 }
 

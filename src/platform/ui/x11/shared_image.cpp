@@ -66,10 +66,18 @@ std::uint32_t* SharedImage::Pixels() const {
 
 int SharedImage::Stride() const { return image_->bytes_per_line / 4; }
 
-void SharedImage::Put(Display* display, Window window, GC gc, const raster::Rect& area) {
-  XShmPutImage(display, window, gc, image_, area.Left, area.Top, area.Left, area.Top, area.Width(),
-               area.Height(), False);
-  XSync(display, False);
+void SharedImage::Put(Connection& c, Window window, GC gc, const raster::Rect& area) {
+  XShmPutImage(c.display, window, gc, image_, area.Left, area.Top, area.Left, area.Top,
+               area.Width(), area.Height(), False);
+  XFlush(c.display);
+  c.putInFlight = true;
+}
+
+void FinishPuts(Connection& c) {
+  if (!c.putInFlight) return;
+  c.putInFlight = false;
+  // The server answers in order: its reply comes after it has read the images.
+  if (c.display != nullptr && !c.lost) XSync(c.display, False);
 }
 
 }  // namespace ui::x11

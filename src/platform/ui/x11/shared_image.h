@@ -26,14 +26,18 @@ class SharedImage {
 
   std::uint32_t* Pixels() const;
   int Stride() const;  // pixels from one row to the next
-  // Shows the area of the image at the same place in the window; returns once the server has
-  // read it, so the next paint may write the memory again.
-  void Put(Display* display, Window window, GC gc, const raster::Rect& area);
+  // Shows the area of the image at the same place in the window. Returns at once: the server
+  // copies while the show composes or sleeps, and FinishPuts waits for it before the memory is
+  // written again.
+  void Put(Connection& c, Window window, GC gc, const raster::Rect& area);
 
  private:
   XImage* image_ = nullptr;
   XShmSegmentInfo segment_{};
   bool attached_ = false;
 };
+
+// Returns once the server has read every image put so far.
+void FinishPuts(Connection& c);
 
 }  // namespace ui::x11
