@@ -30,7 +30,10 @@ int main(int argc, char** argv) {
 
   // Before the single-instance guard, so that --help and a refused option answer at once.
   std::string refusal;
-  switch (ParseShowOptions(os::Arguments(), GivenShowOptions, refusal)) {
+  const ShowOptionsResult parsed = ParseShowOptions(os::Arguments(), GivenShowOptions, refusal);
+  // What the saver prints: its usage, a refusal, the frame-rate lines.
+  if (parsed != ShowOptionsResult::Run || GivenShowOptions.FrameRate) os::ConnectConsoleOutput();
+  switch (parsed) {
     case ShowOptionsResult::Help:
       std::cout << ShowOptionsUsage;
       return 0;

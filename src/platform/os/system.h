@@ -42,6 +42,10 @@ bool ShellOpen(const std::string& address);
 void CatchStopRequests();
 bool StopRequested();
 
+// Where the program's standard output and error lead nowhere (a windowed Windows program
+// started from a console), they are sent to the console that started it.
+void ConnectConsoleOutput();
+
 std::uint32_t TickCount();  // milliseconds, wrapping at 2^32
 void Sleep(std::uint32_t milliseconds);
 

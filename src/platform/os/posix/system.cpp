@@ -72,6 +72,9 @@ const std::vector<std::string>& Arguments() { return StoredArguments(); }
 // Long names are native here: there is no short form to translate.
 std::string ShellDisplayName(const std::string& path) { return path; }
 
+// A POSIX program's standard streams are whatever started it gave it.
+void ConnectConsoleOutput() {}
+
 std::uint32_t TickCount() {
   timespec now{};
   ::clock_gettime(CLOCK_MONOTONIC, &now);

@@ -1,5 +1,6 @@
 #include "platform/os/system.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/os/files.h"
@@ -93,6 +94,16 @@ std::string SystemFolderPath() {
 void CatchStopRequests() {}
 
 bool StopRequested() { return false; }
+
+void ConnectConsoleOutput() {
+  const auto leadsNowhere = [](DWORD which) {
+    return GetFileType(GetStdHandle(which)) == FILE_TYPE_UNKNOWN;
+  };
+  const bool output = leadsNowhere(STD_OUTPUT_HANDLE), error = leadsNowhere(STD_ERROR_HANDLE);
+  if ((!output && !error) || !AttachConsole(ATTACH_PARENT_PROCESS)) return;
+  if (output) std::freopen("CONOUT$", "w", stdout);
+  if (error) std::freopen("CONOUT$", "w", stderr);
+}
 
 std::uint32_t TickCount() { return GetTickCount(); }
 
