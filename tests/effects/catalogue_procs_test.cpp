@@ -198,7 +198,9 @@ TEST(CatalogueProcsTest, RandomStylesKeepWhatAppearedAndLeaveTheGeneratorAlone) 
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
         const bool new50 = at50.Pixel(x, y) == Tag(x, y, 1), new60 = at60.Pixel(x, y) == Tag(x, y, 1);
-        if (new50) EXPECT_TRUE(new60) << style << " at " << x << "," << y;
+        if (new50) {
+          EXPECT_TRUE(new60) << style << " at " << x << "," << y;
+        }
         fresh50 += new50;
         fresh60 += new60;
       }

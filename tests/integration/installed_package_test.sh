@@ -19,7 +19,7 @@ done
 
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' > "$SCRATCH/files.txt"
 for path in /usr/libexec/xscreensaver/vandrisaver /usr/share/xscreensaver/config/vandrisaver.xml \
-            /usr/share/applications/screensavers/vandrisaver.desktop /usr/bin/vandri-pack \
+            /usr/share/applications/screensavers/vandrisaver.desktop /usr/bin/vandrisaver /usr/bin/vandri-pack \
             /usr/bin/vandri-info /usr/bin/vandri-frame /usr/lib/vandrisaver/vandrisaver \
             /usr/lib/vandrisaver/mpegdll.so /usr/share/man/man6/vandrisaver.6.gz \
             /usr/share/man/man1/vandri-pack.1.gz /usr/share/man/man1/vandri-info.1.gz \

@@ -576,7 +576,7 @@ TEST_F(RunVandriscreenTest, EachChangeOfWhatThePictureAheadWasMadeFromLoadsItAga
     display_.reset();
     const std::string b = Picture("b.bmp", kGreen);
     SaverSetting.PictureList = {Picture("a.bmp", kRed), b};
-    TRunVandriscreen& driver = Start();
+    Start();
     ASSERT_TRUE(
         PumpUntil([this] { return display_->Width() == 320 && display_->Height() == 240; }));
     Tick();

@@ -128,7 +128,7 @@ TEST_P(ShowSteeringTest, StepsWalkTheHistoryAndLeaveTheOrderAlone) {
   std::vector<int> unsteered;
   {
     ScopedRandomSeed seed(1234);
-    TRunVandriscreen& driver = Start();
+    Start();
     for (int tick = 0; tick < 8; ++tick) {
       Tick();
       unsteered.push_back(Shown());

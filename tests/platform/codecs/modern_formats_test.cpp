@@ -61,11 +61,11 @@ const std::vector<Writer>& ModernWriters() {
        [](const RgbaPicture& p, const std::string& icc) { return testenc::EncodeWebp(p, icc); }},
       {".HEIC",
        [](const RgbaPicture& p, const std::string& icc) {
-         return testenc::EncodeHeif(HeifCodec::Hevc, p, {icc});
+         return testenc::EncodeHeif(HeifCodec::Hevc, p, {icc, 1, 0, ""});
        }},
       {".AVIF",
        [](const RgbaPicture& p, const std::string& icc) {
-         return testenc::EncodeHeif(HeifCodec::Av1, p, {icc});
+         return testenc::EncodeHeif(HeifCodec::Av1, p, {icc, 1, 0, ""});
        }},
       {".JXL",
        [](const RgbaPicture& p, const std::string& icc) { return testenc::EncodeJxl({p}, icc); }},
@@ -191,9 +191,9 @@ TEST(ColourProfileTest, AnSrgbProfileChangesNothing) {
 TEST(ModernFormatsTest, HeifPicturesAreTurnedOnce) {
   const RgbaPicture stored = Pattern();
   const std::vector<std::pair<const char*, testenc::HeifOptions>> variants = {
-      {"irot and EXIF", {"", 6, 6}},
-      {"irot only", {"", 6, 0}},
-      {"EXIF only", {"", 1, 6}},
+      {"irot and EXIF", {"", 6, 6, ""}},
+      {"irot only", {"", 6, 0, ""}},
+      {"EXIF only", {"", 1, 6, ""}},
   };
   for (const auto& [what, options] : variants) {
     raster::Bitmap24 out;
