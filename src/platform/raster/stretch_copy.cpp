@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/raster/bitmap24.h"
+#include "platform/raster/row_bands.h"
 #include "platform/raster/row_gather.h"
 
 namespace raster {
@@ -124,31 +125,44 @@ void StretchCopy(Bitmap24& dst, int dx, int dy, int dw, int dh, const Bitmap24& 
   const RowGather gather(std::move(offsets), sourceRowBytes);
   // The gather may read 32 bytes past a pixel of the row, as it may in a bitmap.
   std::vector<std::uint8_t> rowCopy(inPlace && !straight ? sourceRowBytes + 32 : 0);
-  const int count = static_cast<int>(rows.source.size());
-  int previousSource = -1, previousRow = -1;
-  for (int i = 0; i < count; ++i) {
-    const int k = order > 0 ? i : count - 1 - i;
-    const int y = rows.first + k;
-    std::uint8_t* out = dst.Scanline(y) + columns.first * 3;
-    if (rows.source[k] == previousSource) {
-      // Enlarging repeats rows: copy the row just written.
-      std::memcpy(out, dst.Scanline(previousRow) + columns.first * 3, rowBytes);
+  // Rows [begin, end) of the run, in the order chosen.
+  auto drawRows = [&](int begin, int end) {
+    const int count = static_cast<int>(rows.source.size());
+    int previousSource = -1, previousRow = -1;
+    for (int i = begin; i < end; ++i) {
+      const int k = order > 0 ? i : count - 1 - i;
+      const int y = rows.first + k;
+      std::uint8_t* out = dst.Scanline(y) + columns.first * 3;
+      if (rows.source[k] == previousSource) {
+        // Enlarging repeats rows: copy the row just written.
+        std::memcpy(out, dst.Scanline(previousRow) + columns.first * 3, rowBytes);
+        previousRow = y;
+        continue;
+      }
+      previousSource = rows.source[k];
       previousRow = y;
-      continue;
+      const std::uint8_t* in = src.Scanline(previousSource);
+      if (straight) {
+        std::memmove(out, in + columns.source[0] * 3, rowBytes);
+        continue;
+      }
+      if (inPlace) {
+        std::memcpy(rowCopy.data(), in, sourceRowBytes);
+        in = rowCopy.data();
+      }
+      gather.Apply(out, in);
     }
-    previousSource = rows.source[k];
-    previousRow = y;
-    const std::uint8_t* in = src.Scanline(previousSource);
-    if (straight) {
-      std::memmove(out, in + columns.source[0] * 3, rowBytes);
-      continue;
-    }
-    if (inPlace) {
-      std::memcpy(rowCopy.data(), in, sourceRowBytes);
-      in = rowCopy.data();
-    }
-    gather.Apply(out, in);
+  };
+  const int count = static_cast<int>(rows.source.size());
+  if (inPlace) {
+    // Within one bitmap a row may read what the rows before it wrote: one pass, in order.
+    drawRows(0, count);
+    return;
   }
+  // Between two bitmaps every row is written from the source alone: the rows may be cut in
+  // bands drawn at once.
+  ForRowBands(count, static_cast<long long>(count) * static_cast<long long>(columns.source.size()),
+              drawRows);
 }
 
 Rect StretchCopyBounds(const Bitmap24& dst, const Rect& dstRect, const Bitmap24& src,

@@ -8,6 +8,7 @@
 
 #include "platform/raster/bitmap24.h"
 #include "platform/raster/pictures.h"
+#include "platform/raster/row_bands.h"
 #include "support/source_dir.h"
 
 namespace {
@@ -129,6 +130,71 @@ TEST(StretchCopyTest, WithinOneBitmapDrawsAsFromACopy) {
         for (int x = 0; x < w; ++x)
           ASSERT_EQ(SourceOf(inPlace, x, y), SourceOf(fromCopy, x, y)) << x << "," << y;
     }
+  }
+}
+
+// A picture of up to 4096 x 4096 whose pixels name themselves in 24 bits: 12 of x, 12 of y.
+Bitmap24 WidePositionPicture(int width, int height) {
+  Bitmap24 b(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      b.FillRect({x, y, x + 1, y + 1}, static_cast<raster::Color>(x | (y << 12)));
+  return b;
+}
+
+// Where each position along one axis reads from, by a stretch of a strip two pixels thin: -1
+// where nothing is drawn.
+std::vector<int> AxisSources(bool vertical, int dstLen, int d, int dn, int srcLen, int s, int sn) {
+  Bitmap24 dst(vertical ? 2 : dstLen, vertical ? dstLen : 2);
+  dst.Fill(0xFFFFFF);
+  const Bitmap24 src = WidePositionPicture(vertical ? 2 : srcLen, vertical ? srcLen : 2);
+  if (vertical)
+    raster::StretchCopy(dst, 0, d, 2, dn, src, 0, s, 2, sn);
+  else
+    raster::StretchCopy(dst, d, 0, dn, 2, src, s, 0, sn, 2);
+  std::vector<int> sources;
+  for (int i = 0; i < dstLen; ++i) {
+    const raster::Color c = vertical ? dst.Pixel(0, i) : dst.Pixel(i, 0);
+    sources.push_back(c == 0xFFFFFF ? -1
+                      : vertical    ? static_cast<int>(c >> 12)
+                                    : static_cast<int>(c & 0xFFF));
+  }
+  return sources;
+}
+
+// Frames this large are stretched in two bands of rows, one on another thread. Every pixel
+// must still come from where the two axes' maps send it: enlarged (repeated rows across the
+// cut), shrunk, mirrored, clipped, and copied straight.
+TEST(StretchCopyTest, LargeStretchesDrawnInBandsFollowBothAxes) {
+  struct Case {
+    int DstW, DstH, Dx, Dy, Dw, Dh, SrcW, SrcH, Sx, Sy, Sw, Sh;
+  };
+  const Case cases[] = {
+      {701, 433, 0, 0, 701, 433, 251, 97, 0, 0, 251, 97},
+      {613, 431, 0, 0, 613, 431, 1201, 977, 0, 0, 1201, 977},
+      {613, 431, 612, 430, -613, -431, 800, 600, 0, 0, 800, 600},
+      {640, 480, -37, -91, 700, 600, 640, 480, 0, 0, 640, 480},
+      {640, 480, 0, 0, 640, 480, 900, 700, 130, 77, 640, 480},
+      {599, 601, 5, 3, 590, 597, 1999, 333, 7, 11, 1900, 300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.DstW << "x" << c.DstH << " to " << c.Dx << "," << c.Dy << " " << c.Dw << "x"
+                 << c.Dh << " from " << c.Sx << "," << c.Sy << " " << c.Sw << "x" << c.Sh);
+    ASSERT_GE(static_cast<long long>(c.DstW) * c.DstH, raster::kSplitPixels);
+    Bitmap24 dst(c.DstW, c.DstH);
+    dst.Fill(0xFFFFFF);
+    const Bitmap24 src = WidePositionPicture(c.SrcW, c.SrcH);
+    raster::StretchCopy(dst, c.Dx, c.Dy, c.Dw, c.Dh, src, c.Sx, c.Sy, c.Sw, c.Sh);
+    const std::vector<int> columns = AxisSources(false, c.DstW, c.Dx, c.Dw, c.SrcW, c.Sx, c.Sw);
+    const std::vector<int> rows = AxisSources(true, c.DstH, c.Dy, c.Dh, c.SrcH, c.Sy, c.Sh);
+    for (int y = 0; y < c.DstH; ++y)
+      for (int x = 0; x < c.DstW; ++x) {
+        const int sx = columns[static_cast<std::size_t>(x)], sy = rows[static_cast<std::size_t>(y)];
+        const raster::Color expected =
+            sx < 0 || sy < 0 ? 0xFFFFFF : static_cast<raster::Color>(sx | (sy << 12));
+        ASSERT_EQ(dst.Pixel(x, y), expected) << "at " << x << "," << y;
+      }
   }
 }
 
