@@ -12,8 +12,9 @@ namespace raster {
 void ResampleTo(Bitmap24& dst, const Bitmap24& src, ResamplePath path) {
   const int sw = src.Width(), sh = src.Height(), dw = dst.Width(), dh = dst.Height();
   if (src.IsEmpty() || dst.IsEmpty()) return;
-  const bool vectors = path == ResamplePath::Vectors;
-  bool shuffled = vectors && CanShuffleResampleRows();
+  const bool vectors = path != ResamplePath::Portable;
+  const bool wide = path == ResamplePath::Vectors && CanWidenResampleRows();
+  bool shuffled = vectors && (wide || CanShuffleResampleRows());
   ResampleAxis columns = PlanResampleAxis(sw, dw, shuffled ? 5 : 1, shuffled ? 8 : 1);
   // A source narrower than the groups of five would be read past its rows.
   if (columns.Count > sw) {
@@ -35,7 +36,9 @@ void ResampleTo(Bitmap24& dst, const Bitmap24& src, ResamplePath path) {
     const int first = rows.First[static_cast<std::size_t>(y)];
     for (int r = std::max(scaled, first); r < first + count; ++r) {
       std::uint16_t* out = ring.data() + rowValues * static_cast<std::size_t>(r % count);
-      if (shuffled) {
+      if (shuffled && wide) {
+        ResampleRowWide(columns, src.Scanline(r), out);
+      } else if (shuffled) {
         ResampleRowShuffled(columns, src.Scanline(r), out);
       } else {
         ResampleRowPortable(columns, src.Scanline(r), out);

@@ -8,9 +8,9 @@ namespace raster {
 // area under every destination pixel, an enlarging one interpolates linearly between the
 // nearest source pixels (pixel centres aligned). For fitting pictures once; the frames of the
 // transitions stretch by nearest neighbour as the platform does.
-// Vectors: 16-byte multiply-adds where the processor has them; Portable: one value at a time.
-// Both give the same bytes; tests compare them.
-enum class ResamplePath { Vectors, Portable };
+// Vectors: the widest multiply-adds the processor has; Vectors16: 16-byte ones at most;
+// Portable: one value at a time. All give the same bytes; tests compare them.
+enum class ResamplePath { Vectors, Vectors16, Portable };
 void ResampleTo(Bitmap24& dst, const Bitmap24& src, ResamplePath path = ResamplePath::Vectors);
 
 }  // namespace raster

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #if defined(__x86_64__) || defined(__i386__)
-#include <tmmintrin.h>
+#include <immintrin.h>
 #define VANDRI_RESAMPLE_VECTORS 1
 #endif
 
@@ -61,6 +61,15 @@ bool CanShuffleResampleRows() {
 #endif
 }
 
+bool CanWidenResampleRows() {
+#ifdef VANDRI_RESAMPLE_VECTORS
+  static const bool canWiden = __builtin_cpu_supports("avx2");
+  return canWiden;
+#else
+  return false;
+#endif
+}
+
 bool CanVectorResampleColumns() {
 #ifdef VANDRI_RESAMPLE_VECTORS
   static const bool canVector = __builtin_cpu_supports("sse2");
@@ -75,33 +84,84 @@ bool CanVectorResampleColumns() {
 // Each group of five pixels is one 16-byte load. The shuffles put two pixels' channels side
 // by side as 16-bit values (B0 B1 G0 G1 R0 R1 0 0), so that one multiply-add weighs both; the
 // fifth pixel pairs with nothing.
+const std::int8_t kShuffles[3][16] = {
+    {0, -1, 3, -1, 1, -1, 4, -1, 2, -1, 5, -1, -1, -1, -1, -1},
+    {6, -1, 9, -1, 7, -1, 10, -1, 8, -1, 11, -1, -1, -1, -1, -1},
+    {12, -1, -1, -1, 13, -1, -1, -1, 14, -1, -1, -1, -1, -1, -1, -1}};
+
+__attribute__((target("ssse3"))) inline __m128i LoadShuffle(int i) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(kShuffles[i]));
+}
+
+// One destination pixel from the groups at p with their weights at w.
+__attribute__((target("ssse3"))) inline void ShufflePixel(const std::uint8_t* p,
+                                                          const std::int16_t* w, int groups,
+                                                          std::uint16_t* out) {
+  const __m128i first = LoadShuffle(0), second = LoadShuffle(1), fifth = LoadShuffle(2);
+  __m128i sum = _mm_set1_epi32(1 << (kFirstShift - 1));
+  for (int g = 0; g < groups; ++g, p += 15, w += 8) {
+    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i weights = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w));
+    sum = _mm_add_epi32(
+        sum, _mm_madd_epi16(_mm_shuffle_epi8(pixels, first), _mm_shuffle_epi32(weights, 0x00)));
+    sum = _mm_add_epi32(
+        sum, _mm_madd_epi16(_mm_shuffle_epi8(pixels, second), _mm_shuffle_epi32(weights, 0x55)));
+    sum = _mm_add_epi32(
+        sum, _mm_madd_epi16(_mm_shuffle_epi8(pixels, fifth), _mm_shuffle_epi32(weights, 0xAA)));
+  }
+  sum = _mm_srai_epi32(sum, kFirstShift);
+  // B G R 0: the zero lands where the next pixel goes, or on the one spare value.
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packs_epi32(sum, sum));
+}
+
 __attribute__((target("ssse3"))) void ResampleRowShuffled(const ResampleAxis& columns,
                                                           const std::uint8_t* in,
                                                           std::uint16_t* out) {
-  const __m128i first = _mm_setr_epi8(0, -1, 3, -1, 1, -1, 4, -1, 2, -1, 5, -1, -1, -1, -1, -1);
-  const __m128i second = _mm_setr_epi8(6, -1, 9, -1, 7, -1, 10, -1, 8, -1, 11, -1, -1, -1, -1, -1);
-  const __m128i fifth =
-      _mm_setr_epi8(12, -1, -1, -1, 13, -1, -1, -1, 14, -1, -1, -1, -1, -1, -1, -1);
-  const __m128i half = _mm_set1_epi32(1 << (kFirstShift - 1));
   const int width = static_cast<int>(columns.First.size());
   const int groups = columns.Count / 5;
-  const std::int16_t* w = columns.Weights.data();
   for (int x = 0; x < width; ++x) {
-    const std::uint8_t* p = in + columns.First[static_cast<std::size_t>(x)] * 3;
-    __m128i sum = half;
-    for (int g = 0; g < groups; ++g, p += 15, w += 8) {
-      const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-      const __m128i weights = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w));
-      sum = _mm_add_epi32(
-          sum, _mm_madd_epi16(_mm_shuffle_epi8(pixels, first), _mm_shuffle_epi32(weights, 0x00)));
-      sum = _mm_add_epi32(
-          sum, _mm_madd_epi16(_mm_shuffle_epi8(pixels, second), _mm_shuffle_epi32(weights, 0x55)));
-      sum = _mm_add_epi32(
-          sum, _mm_madd_epi16(_mm_shuffle_epi8(pixels, fifth), _mm_shuffle_epi32(weights, 0xAA)));
+    ShufflePixel(in + columns.First[static_cast<std::size_t>(x)] * 3, columns.WeightsOf(x), groups,
+                 out + x * 3);
+  }
+}
+
+// Two destination pixels at a time, one in each half of a 32-byte register.
+__attribute__((target("avx2"))) void ResampleRowWide(const ResampleAxis& columns,
+                                                     const std::uint8_t* in, std::uint16_t* out) {
+  const __m256i first = _mm256_broadcastsi128_si256(LoadShuffle(0));
+  const __m256i second = _mm256_broadcastsi128_si256(LoadShuffle(1));
+  const __m256i fifth = _mm256_broadcastsi128_si256(LoadShuffle(2));
+  const int width = static_cast<int>(columns.First.size());
+  const int groups = columns.Count / 5;
+  int x = 0;
+  for (; x + 2 <= width; x += 2) {
+    const std::uint8_t* p0 = in + columns.First[static_cast<std::size_t>(x)] * 3;
+    const std::uint8_t* p1 = in + columns.First[static_cast<std::size_t>(x) + 1] * 3;
+    const std::int16_t* w0 = columns.WeightsOf(x);
+    const std::int16_t* w1 = columns.WeightsOf(x + 1);
+    __m256i sum = _mm256_set1_epi32(1 << (kFirstShift - 1));
+    for (int g = 0; g < groups; ++g, p0 += 15, p1 += 15, w0 += 8, w1 += 8) {
+      const __m256i pixels = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p1),
+                                                 reinterpret_cast<const __m128i*>(p0));
+      const __m256i weights = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(w1),
+                                                  reinterpret_cast<const __m128i*>(w0));
+      sum = _mm256_add_epi32(sum, _mm256_madd_epi16(_mm256_shuffle_epi8(pixels, first),
+                                                    _mm256_shuffle_epi32(weights, 0x00)));
+      sum = _mm256_add_epi32(sum, _mm256_madd_epi16(_mm256_shuffle_epi8(pixels, second),
+                                                    _mm256_shuffle_epi32(weights, 0x55)));
+      sum = _mm256_add_epi32(sum, _mm256_madd_epi16(_mm256_shuffle_epi8(pixels, fifth),
+                                                    _mm256_shuffle_epi32(weights, 0xAA)));
     }
-    sum = _mm_srai_epi32(sum, kFirstShift);
-    // B G R 0: the zero lands where the next pixel goes, or on the one spare value.
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x * 3), _mm_packs_epi32(sum, sum));
+    const __m256i packed =
+        _mm256_packs_epi32(_mm256_srai_epi32(sum, kFirstShift), _mm256_setzero_si256());
+    // The first pixel's trailing zero is overwritten by the second pixel.
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x * 3), _mm256_castsi256_si128(packed));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x * 3 + 3),
+                     _mm256_extracti128_si256(packed, 1));
+  }
+  if (x < width) {
+    ShufflePixel(in + columns.First[static_cast<std::size_t>(x)] * 3, columns.WeightsOf(x), groups,
+                 out + x * 3);
   }
 }
 
@@ -143,6 +203,10 @@ __attribute__((target("sse2"))) void ResampleColumnsVector(const ResampleAxis& r
 #else
 
 void ResampleRowShuffled(const ResampleAxis& columns, const std::uint8_t* in, std::uint16_t* out) {
+  ResampleRowPortable(columns, in, out);
+}
+
+void ResampleRowWide(const ResampleAxis& columns, const std::uint8_t* in, std::uint16_t* out) {
   ResampleRowPortable(columns, in, out);
 }
 

@@ -15,6 +15,9 @@ void ResampleRowPortable(const ResampleAxis& columns, const std::uint8_t* in, st
 // Needs GroupTaps 5 and GroupStride 8, and reads 16 bytes from each group's first pixel.
 void ResampleRowShuffled(const ResampleAxis& columns, const std::uint8_t* in, std::uint16_t* out);
 bool CanShuffleResampleRows();
+// The same, two pixels at a time in 32-byte registers.
+void ResampleRowWide(const ResampleAxis& columns, const std::uint8_t* in, std::uint16_t* out);
+bool CanWidenResampleRows();
 
 // Destination row y from the Count horizontally scaled rows it reads: length values each.
 void ResampleColumnsPortable(const ResampleAxis& rows, int y, const std::uint16_t* const* in,

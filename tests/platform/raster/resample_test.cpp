@@ -107,6 +107,7 @@ TEST(ResampleTest, BothPathsGiveTheBytesOfTheFirstResampling) {
   };
   const Case cases[] = {
       {301, 203, 160, 107},  // a photo to the window, both axes by about two
+      {302, 203, 161, 107},  // the same to an odd width
       {6001, 7, 1920, 3},    // over three pixels per pixel: up to five taps, one group
       {97, 61, 13, 9},       // over seven: two groups of five
       {1000, 3, 7, 1},       // a hundred and more: many groups, every row in one
@@ -130,7 +131,7 @@ TEST(ResampleTest, BothPathsGiveTheBytesOfTheFirstResampling) {
         raster::ResampleTo(dst, src, path);
         EXPECT_TRUE(SameBytes(dst, expected))
             << c.Sw << "x" << c.Sh << " -> " << c.Dw << "x" << c.Dh << (white ? " white" : "")
-            << (path == raster::ResamplePath::Vectors ? " vectors" : " portable");
+            << " path " << static_cast<int>(path);
       }
     }
   }
