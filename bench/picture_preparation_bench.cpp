@@ -12,12 +12,13 @@
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "synthetic_photo.h"
-#include "transition/picture_container.h"
 #include "transition/picture_loading.h"
 #include "transition/picture_preparation.h"
 
@@ -115,10 +116,12 @@ void BM_PreparePhotoForWindow(benchmark::State& state) {
   preparation.CaptionFont.Name = "DejaVu Sans";
   preparation.CaptionFont.Size = 20;
   preparation.CaptionFont.Color = 0xFFFFFF;
+  // As the show prepares it: loaded and fitted on a worker, then placed and captioned.
   const auto prepare = [&preparation] {
-    PictureContainer loaded;
-    LoadGraphicFile(0, loaded, ThePhoto().Path());
-    benchmark::DoNotOptimize(PreparePicture(preparation, loaded.Graphic(), kWindow, 0));
+    std::optional<raster::Bitmap24> fitted =
+        LoadFittedPicture(0, ThePhoto().Path(), kWindow, preparation.SizeMode);
+    if (!fitted) throw std::runtime_error("the benchmark photo did not load");
+    benchmark::DoNotOptimize(FinishPreparation(preparation, std::move(*fitted), kWindow, 0));
   };
   for (auto _ : state) prepare();
   const double median = MedianSeconds(prepare);

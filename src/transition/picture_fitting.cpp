@@ -26,6 +26,16 @@ WindowSize ScaledSize(int width, int height, WindowSize window) {
   return {std::max(1, static_cast<int>(width / heightRatio)), window.Height};
 }
 
+std::optional<WindowSize> FittedScale(int width, int height, WindowSize window,
+                                      std::uint8_t sizeMode) {
+  if (width <= 0 || height <= 0 || IsEmpty(window) || sizeMode == smOriginalSize) {
+    return std::nullopt;
+  }
+  const bool larger = width > window.Width || height > window.Height;
+  if (sizeMode != smStretchToScreen && !larger) return std::nullopt;
+  return ScaledSize(width, height, window);
+}
+
 std::optional<raster::Bitmap24> FitPicture(const raster::Bitmap24& picture, WindowSize window,
                                            std::uint8_t sizeMode, raster::Color color) {
   const int w = picture.Width(), h = picture.Height();
@@ -43,9 +53,9 @@ std::optional<raster::Bitmap24> FitPicture(const raster::Bitmap24& picture, Wind
                       picture, srcX, srcY);
     return cropped;
   }
-  if (sizeMode != smStretchToScreen && !larger) return std::nullopt;
-  const WindowSize size = ScaledSize(w, h, window);
-  raster::Bitmap24 scaled(size.Width, size.Height);
+  const std::optional<WindowSize> size = FittedScale(w, h, window, sizeMode);
+  if (!size) return std::nullopt;
+  raster::Bitmap24 scaled(size->Width, size->Height);
   // The whole bitmap is covered by the picture, so its colour fill would never show.
   raster::ResampleTo(scaled, picture);
   return scaled;

@@ -18,6 +18,11 @@ enum : std::uint8_t { smOptimization = 0, smOriginalSize = 1, smStretchToScreen 
 // width or height, the other side in proportion and cut to whole pixels (at least one).
 WindowSize ScaledSize(int width, int height, WindowSize window);
 
+// The size FitPicture scales a picture of width x height to, or nothing when the size mode
+// crops it or leaves it as it is.
+std::optional<WindowSize> FittedScale(int width, int height, WindowSize window,
+                                      std::uint8_t sizeMode);
+
 // Scales the picture to the window by the size mode (Optimization only shrinks, Stretch to Screen
 // always scales, Original Size crops the middle of a larger picture to the window, centred on
 // colour where it is smaller). Empty when the mode leaves the picture as it is.

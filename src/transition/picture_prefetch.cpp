@@ -3,34 +3,35 @@
 #include <utility>
 
 #include "platform/os/files.h"
-#include "transition/picture_container.h"
 #include "transition/picture_loading.h"
-#include "transition/picture_preparation.h"
 
 namespace {
 
 // A stored file this large holds no picture within the decoders' bounds either.
 constexpr std::int64_t kMaxScrambledBytes = 512LL * 1024 * 1024;
 
-// The picture as LoadGraphicFile reads the file; a scrambled one through its plain copy, which
-// is removed again whatever happens.
-void LoadFile(const PrefetchKey& key, PictureContainer& loaded) {
+// The picture of the file fitted to the key's window; a scrambled one through its plain copy,
+// which is removed again whatever happens.
+std::optional<raster::Bitmap24> LoadFitted(const PrefetchKey& key) {
   if (key.UnscrambledCopy.empty()) {
-    LoadGraphicFile(key.Color, loaded, key.Path);
-    return;
+    return LoadFittedPicture(key.Color, key.Path, key.Window, key.SizeMode);
   }
   std::string bytes;
-  if (os::FileSize(key.Path) > kMaxScrambledBytes || !os::ReadFileBytes(key.Path, bytes)) return;
+  if (os::FileSize(key.Path) > kMaxScrambledBytes || !os::ReadFileBytes(key.Path, bytes)) {
+    return std::nullopt;
+  }
   for (char& b : bytes) b = static_cast<char>(~static_cast<unsigned char>(b));
   os::WriteFileBytes(key.UnscrambledCopy, bytes);
   bytes = std::string();
+  std::optional<raster::Bitmap24> fitted;
   try {
-    LoadGraphicFile(key.Color, loaded, key.UnscrambledCopy);
+    fitted = LoadFittedPicture(key.Color, key.UnscrambledCopy, key.Window, key.SizeMode);
   } catch (...) {
     os::DeleteFile(key.UnscrambledCopy);
     throw;
   }
   os::DeleteFile(key.UnscrambledCopy);
+  return fitted;
 }
 
 }  // namespace
@@ -53,11 +54,7 @@ void PicturePrefetch::Start(PrefetchKey key) {
   worker_.Start([key = key_](const std::atomic<bool>& cancelled) {
     std::optional<raster::Bitmap24> fitted;
     try {
-      PictureContainer loaded;
-      LoadFile(key, loaded);
-      if (loaded.HasGraphic() && !cancelled) {
-        fitted = FitLoadedPicture(loaded.Graphic(), key.Window, key.SizeMode, key.Color);
-      }
+      if (!cancelled) fitted = LoadFitted(key);
     } catch (...) {
       // Nothing is ahead: the failure is the picture's, as it would be at the tick.
     }

@@ -5,9 +5,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/codecs/codec_fixture.h"
+#include "platform/os/files.h"
+#include "support/picture_encoders.h"
 #include "support/temp_env.h"
 #include "transition/picture_container.h"
 #include "transition/picture_loading.h"
@@ -67,7 +71,74 @@ TEST(FittedPixelsTest, APhotoLoadsAndFitsToThePinnedPixels) {
     EXPECT_EQ(fitted.Width(), pin.Width);
     EXPECT_EQ(fitted.Height(), pin.Height);
     EXPECT_EQ(Checksum(fitted), pin.Sum) << std::hex << "0x" << Checksum(fitted);
+    // Scaled as it is decoded, without the full-size picture.
+    const std::optional<raster::Bitmap24> direct =
+        LoadFittedPicture(kColor, path, pin.Window, pin.SizeMode);
+    ASSERT_TRUE(direct.has_value());
+    EXPECT_EQ(direct->Width(), pin.Width);
+    EXPECT_EQ(direct->Height(), pin.Height);
+    EXPECT_EQ(Checksum(*direct), pin.Sum) << std::hex << "0x" << Checksum(*direct);
   }
+}
+
+// Noise in every channel, so a row or a pixel out of place changes the sum.
+testenc::RgbaPicture Noise(int width, int height) {
+  std::vector<std::array<int, 4>> pixels;
+  std::uint32_t state = 12345;
+  for (int i = 0; i < width * height; ++i) {
+    std::array<int, 4> p{0, 0, 0, 255};
+    for (int c = 0; c < 3; ++c) {
+      state = state * 1664525u + 1013904223u;
+      p[static_cast<std::size_t>(c)] = static_cast<int>(state >> 24);
+    }
+    pixels.push_back(p);
+  }
+  return testenc::MakePicture(width, height, pixels);
+}
+
+TEST(FittedPixelsTest, ScaledWhileDecodingGivesThePixelsOfTheLoadedPictureFitted) {
+  TempEnv env;
+  std::vector<std::string> paths;
+  for (const char* fixture : {"photo.jpg", "block_progressive.jpg", "block_cmyk.jpg",
+                              "block_rotated.jpg", "pattern.png"}) {
+    paths.push_back(env.Path(fixture));
+    std::filesystem::copy_file(FixturePath(fixture), paths.back());
+  }
+  // Colours of another space, converted row by row; and odd sizes.
+  paths.push_back(env.Path("p3.jpg"));
+  ASSERT_TRUE(os::WriteFileBytes(paths.back(),
+                                 testenc::EncodeJpeg(Noise(75, 53), testenc::DisplayP3Profile())));
+  paths.push_back(env.Path("tall.jpeg"));
+  ASSERT_TRUE(os::WriteFileBytes(paths.back(), testenc::EncodeJpeg(Noise(31, 211), "")));
+  const WindowSize windows[] = {{160, 120}, {11, 7}, {23, 40}, {5, 3}, {640, 480}};
+  for (const std::string& path : paths) {
+    PictureContainer loaded;
+    LoadGraphicFile(kColor, loaded, path);
+    ASSERT_TRUE(loaded.HasGraphic()) << path;
+    for (const WindowSize window : windows)
+      for (std::uint8_t mode : {smOptimization, smOriginalSize, smStretchToScreen}) {
+        SCOPED_TRACE(path + " " + std::to_string(window.Width) + "x" +
+                     std::to_string(window.Height) + " mode " + std::to_string(mode));
+        const raster::Bitmap24 expected = FitLoadedPicture(loaded.Graphic(), window, mode, kColor);
+        const std::optional<raster::Bitmap24> direct =
+            LoadFittedPicture(kColor, path, window, mode);
+        ASSERT_TRUE(direct.has_value());
+        EXPECT_EQ(direct->Width(), expected.Width());
+        EXPECT_EQ(direct->Height(), expected.Height());
+        EXPECT_EQ(Checksum(*direct), Checksum(expected));
+      }
+  }
+}
+
+TEST(FittedPixelsTest, ScaledWhileDecodingFailsAsLoadingDoes) {
+  TempEnv env;
+  EXPECT_FALSE(LoadFittedPicture(kColor, env.Path("gone.jpg"), {160, 120}, smOptimization));
+  EXPECT_THROW(LoadFittedPicture(kColor, env.Path("gone.png"), {160, 120}, smOptimization),
+               PictureLoadError);
+  const std::string cut = env.Path("cut.jpg");
+  const std::string whole = ReadFixture("photo.jpg");
+  ASSERT_TRUE(os::WriteFileBytes(cut, whole.substr(0, whole.size() / 2)));
+  EXPECT_THROW(LoadFittedPicture(kColor, cut, {160, 120}, smOptimization), PictureLoadError);
 }
 
 }  // namespace

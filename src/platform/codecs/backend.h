@@ -11,6 +11,10 @@
 namespace codecs {
 
 bool DecodeJpeg(Bytes file, raster::Bitmap24& out);  // EXIF orientation applied
+// The same, scaled as it is decoded where the decoder can and the picture is upright; scaled
+// tells which (see DecodeScaled).
+bool DecodeJpegScaled(Bytes file, const ScaleWhileDecoding& scale, raster::Bitmap24& out,
+                      bool& scaled);
 bool DecodeGif(Bytes file, raster::Color background, raster::Bitmap24& out);  // first image
 bool DecodePng(Bytes file, raster::Color background, raster::Bitmap24& out);
 bool DecodeTiff(Bytes file, raster::Color background, raster::Bitmap24& out);

@@ -35,42 +35,57 @@ DecodeResult AsResult(bool decoded) {
 }
 
 DecodeResult DecodeFormat(Format format, Bytes file, raster::Color background,
-                          raster::Bitmap24& out) {
+                          const ScaleWhileDecoding* scale, raster::Bitmap24& out, bool& scaled) {
+  if (format == Format::Jpeg && scale != nullptr) {
+    return AsResult(DecodeJpegScaled(file, *scale, out, scaled));
+  }
   switch (format) {
-    case Format::Bmp: return AsResult(DecodeBmp(file, out));
-    case Format::Ico: return AsResult(DecodeIco(file, background, out));
-    case Format::Jpeg: return AsResult(DecodeJpeg(file, out));
-    case Format::Gif: return AsResult(DecodeGif(file, background, out));
-    case Format::Png: return AsResult(DecodePng(file, background, out));
-    case Format::Tiff: return AsResult(DecodeTiff(file, background, out));
-    case Format::Webp: return AsResult(DecodeWebp(file, background, out));
-    case Format::Heif: return AsResult(DecodeHeif(file, background, out));
-    case Format::Jxl: return AsResult(DecodeJxl(file, background, out));
-    case Format::Tga: return AsResult(DecodeTga(file, background, out));
-    case Format::Pcx: return AsResult(DecodePcx(file, out));
-    case Format::Sgi: return AsResult(DecodeSgi(file, background, out));
-    case Format::Pnm: return AsResult(DecodePnm(file, out));
-    case Format::Psd: return AsResult(DecodePsd(file, background, out));
-    case Format::Cel: return AsResult(DecodeCel(file, out));
-    case Format::Eps: return AsResult(DecodeEpsPreview(file, background, out));
+    case Format::Bmp:
+      return AsResult(DecodeBmp(file, out));
+    case Format::Ico:
+      return AsResult(DecodeIco(file, background, out));
+    case Format::Jpeg:
+      return AsResult(DecodeJpeg(file, out));
+    case Format::Gif:
+      return AsResult(DecodeGif(file, background, out));
+    case Format::Png:
+      return AsResult(DecodePng(file, background, out));
+    case Format::Tiff:
+      return AsResult(DecodeTiff(file, background, out));
+    case Format::Webp:
+      return AsResult(DecodeWebp(file, background, out));
+    case Format::Heif:
+      return AsResult(DecodeHeif(file, background, out));
+    case Format::Jxl:
+      return AsResult(DecodeJxl(file, background, out));
+    case Format::Tga:
+      return AsResult(DecodeTga(file, background, out));
+    case Format::Pcx:
+      return AsResult(DecodePcx(file, out));
+    case Format::Sgi:
+      return AsResult(DecodeSgi(file, background, out));
+    case Format::Pnm:
+      return AsResult(DecodePnm(file, out));
+    case Format::Psd:
+      return AsResult(DecodePsd(file, background, out));
+    case Format::Cel:
+      return AsResult(DecodeCel(file, out));
+    case Format::Eps:
+      return AsResult(DecodeEpsPreview(file, background, out));
     case Format::Wmf:
     case Format::Emf:
     case Format::Rla:
     case Format::Pcd:
     case Format::Cut:
-    case Format::Psp: return DecodeWithImagingLibrary(format, file, background, out);
+    case Format::Psp:
+      return DecodeWithImagingLibrary(format, file, background, out);
   }
   return DecodeResult::UnknownFormat;
 }
 
-}  // namespace
-
-bool IsRegisteredExtension(const std::string& upperExtension) {
-  return FormatOfExtension(upperExtension).has_value();
-}
-
-DecodeResult Decode(const std::string& path, const std::string& upperExtension,
-                    raster::Color background, raster::Bitmap24& out) {
+DecodeResult DecodeFile(const std::string& path, const std::string& upperExtension,
+                        raster::Color background, const ScaleWhileDecoding* scale,
+                        raster::Bitmap24& out, bool& scaled) {
   const std::optional<Format> format = FormatOfExtension(upperExtension);
   if (!format) return DecodeResult::UnknownFormat;
   const std::int64_t size = os::FileSize(path);
@@ -81,16 +96,38 @@ DecodeResult Decode(const std::string& path, const std::string& upperExtension,
   if (bytes.size() > static_cast<std::size_t>(kMaxFileBytes)) return DecodeResult::Damaged;
   const Bytes file(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
   raster::Bitmap24 picture;
+  bool pictureScaled = false;
   DecodeResult result;
   StartDecodeClock();
   try {
-    result = DecodeFormat(*format, file, background, picture);
+    result = DecodeFormat(*format, file, background, scale, picture, pictureScaled);
   } catch (const std::exception&) {  // out of memory inside a library, mostly
     result = DecodeResult::Damaged;
   }
   StopDecodeClock();
-  if (result == DecodeResult::Decoded) out = std::move(picture);
+  if (result == DecodeResult::Decoded) {
+    out = std::move(picture);
+    scaled = pictureScaled;
+  }
   return result;
+}
+
+}  // namespace
+
+bool IsRegisteredExtension(const std::string& upperExtension) {
+  return FormatOfExtension(upperExtension).has_value();
+}
+
+DecodeResult Decode(const std::string& path, const std::string& upperExtension,
+                    raster::Color background, raster::Bitmap24& out) {
+  bool scaled = false;
+  return DecodeFile(path, upperExtension, background, nullptr, out, scaled);
+}
+
+DecodeResult DecodeScaled(const std::string& path, const std::string& upperExtension,
+                          raster::Color background, const ScaleWhileDecoding& scale,
+                          raster::Bitmap24& out, bool& scaled) {
+  return DecodeFile(path, upperExtension, background, &scale, out, scaled);
 }
 
 }  // namespace codecs

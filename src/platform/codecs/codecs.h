@@ -1,6 +1,8 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/raster/bitmap24.h"
@@ -36,5 +38,20 @@ bool IsRegisteredExtension(const std::string& upperExtension);
 // the result is Decoded.
 DecodeResult Decode(const std::string& path, const std::string& upperExtension,
                     raster::Color background, raster::Bitmap24& out);
+
+struct DecodeScale {
+  int Width = 0;
+  int Height = 0;
+};
+// Asked with the size of the upright picture before its pixels are decoded: the size to scale
+// it to (as raster::ResampleTo scales), or nothing to keep it whole.
+using ScaleWhileDecoding = std::function<std::optional<DecodeScale>(int width, int height)>;
+
+// As Decode, but a decoder that makes the picture row by row (JPEG on this target) scales the
+// rows as it makes them when scale asks for it, so the full-size picture is never held; scaled
+// tells whether out is scaled or the whole picture.
+DecodeResult DecodeScaled(const std::string& path, const std::string& upperExtension,
+                          raster::Color background, const ScaleWhileDecoding& scale,
+                          raster::Bitmap24& out, bool& scaled);
 
 }  // namespace codecs

@@ -1,6 +1,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/codecs/backend.h"
 #include "platform/codecs/image_support.h"
 #include "platform/codecs/posix/srgb_conversion.h"
+#include "platform/raster/resample.h"
 
 namespace codecs {
 
@@ -81,9 +83,31 @@ void ReadProfile(j_decompress_ptr cinfo, std::vector<std::uint8_t>& profile) {
   std::free(data);
 }
 
+// Where the decoded rows go: the whole picture, or a scaler that keeps only a few rows.
+class RowSink {
+ public:
+  virtual ~RowSink() = default;
+  // The picture's size, EXIF orientation and ICC profile, before any row.
+  virtual void Start(int width, int height, int orientation, Bytes profile) = 0;
+  // Room for row y: width pixels and 16 spare bytes.
+  virtual std::uint8_t* Row(int y) = 0;
+  virtual void RowDone() = 0;
+};
+
+class WholePicture : public RowSink {
+ public:
+  explicit WholePicture(raster::Bitmap24& out) : out_(out) {}
+  void Start(int width, int height, int, Bytes) override { out_.SetSize(width, height); }
+  std::uint8_t* Row(int y) override { return out_.Scanline(y); }
+  void RowDone() override {}
+
+ private:
+  raster::Bitmap24& out_;
+};
+
 // Kept apart from DecodeJpeg so no object with a destructor lives across the setjmp.
 bool DecodeInto(jpeg_decompress_struct& cinfo, ErrorManager& errors, Bytes file,
-                jpeg_progress_mgr& progress, raster::Bitmap24& out, int& orientation,
+                jpeg_progress_mgr& progress, RowSink& sink, int& orientation,
                 std::vector<std::uint8_t>& profile) {
   if (setjmp(errors.Escape)) return false;
   jpeg_create_decompress(&cinfo);
@@ -98,7 +122,9 @@ bool DecodeInto(jpeg_decompress_struct& cinfo, ErrorManager& errors, Bytes file,
   const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
   cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
   jpeg_start_decompress(&cinfo);
-  out.SetSize(cinfo.output_width, cinfo.output_height);
+  const int width = static_cast<int>(cinfo.output_width);
+  sink.Start(width, static_cast<int>(cinfo.output_height), ExifOrientation(&cinfo),
+             Bytes(profile.data(), profile.size()));
   JSAMPLE* cmykRow = nullptr;
   if (cmyk) {
     cmykRow = static_cast<JSAMPLE*>(
@@ -106,19 +132,18 @@ bool DecodeInto(jpeg_decompress_struct& cinfo, ErrorManager& errors, Bytes file,
                                   static_cast<std::size_t>(cinfo.output_width) * 4));
   }
   while (cinfo.output_scanline < cinfo.output_height) {
-    std::uint8_t* dst = out.Scanline(cinfo.output_scanline);
+    std::uint8_t* dst = sink.Row(static_cast<int>(cinfo.output_scanline));
     JSAMPROW row = cmyk ? cmykRow : dst;
     if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) return false;
-    if (cmyk) PutCmykRow(cmykRow, dst, out.Width(), cinfo.saw_Adobe_marker);
+    if (cmyk) PutCmykRow(cmykRow, dst, width, cinfo.saw_Adobe_marker);
+    sink.RowDone();
   }
   orientation = ExifOrientation(&cinfo);
   jpeg_finish_decompress(&cinfo);
   return true;
 }
 
-}  // namespace
-
-bool DecodeJpeg(Bytes file, raster::Bitmap24& out) {
+bool Decode(Bytes file, RowSink& sink, int& orientation, std::vector<std::uint8_t>& profile) {
   jpeg_decompress_struct cinfo{};
   ErrorManager errors{};
   cinfo.err = jpeg_std_error(&errors.Base);
@@ -126,16 +151,96 @@ bool DecodeJpeg(Bytes file, raster::Bitmap24& out) {
   errors.Base.emit_message = OnMessage;
   jpeg_progress_mgr progress{};
   progress.progress_monitor = OnProgress;
-  raster::Bitmap24 picture;
-  int orientation = 1;
-  std::vector<std::uint8_t> profile;
-  const bool decoded = DecodeInto(cinfo, errors, file, progress, picture, orientation, profile);
+  bool decoded = false;
+  try {
+    decoded = DecodeInto(cinfo, errors, file, progress, sink, orientation, profile);
+  } catch (...) {  // out of memory for the picture
+    jpeg_destroy_decompress(&cinfo);
+    throw;
+  }
   jpeg_destroy_decompress(&cinfo);
-  if (!decoded) return false;
+  return decoded;
+}
+
+// Scales the rows as they come when the picture is upright and the caller wants it scaled;
+// otherwise keeps the whole picture.
+class ScaledPicture : public RowSink {
+ public:
+  ScaledPicture(const ScaleWhileDecoding& scale, raster::Bitmap24& out)
+      : scale_(scale), out_(out), whole_(out) {}
+
+  bool Scaled() const { return resampler_.has_value(); }
+  int Orientation() const { return orientation_; }
+
+  void Start(int width, int height, int orientation, Bytes profile) override {
+    orientation_ = orientation;
+    // A turned picture is scaled after it is turned, and the turn needs all of it.
+    const std::optional<DecodeScale> size =
+        orientation >= 2 && orientation <= 8 ? std::nullopt : scale_(width, height);
+    if (!size) {
+      whole_.Start(width, height, orientation, profile);
+      return;
+    }
+    // CMYK pictures carry CMYK profiles, which the conversion leaves alone.
+    conversion_.emplace(profile, PixelLayout::Bgr);
+    row_.SetSize(width, 1);
+    out_.SetSize(size->Width, size->Height);
+    resampler_.emplace(width, height, out_);
+  }
+  std::uint8_t* Row(int y) override { return Scaled() ? row_.Scanline(0) : whole_.Row(y); }
+  void RowDone() override {
+    if (!Scaled()) return;
+    conversion_->Convert(row_.Scanline(0), row_.Width(), 1, row_.Pitch());
+    resampler_->AddRow(row_.Scanline(0));
+  }
+
+ private:
+  const ScaleWhileDecoding& scale_;
+  raster::Bitmap24& out_;
+  WholePicture whole_;
+  int orientation_ = 1;
+  raster::Bitmap24 row_;
+  std::optional<raster::RowResampler> resampler_;
+  std::optional<SrgbConversion> conversion_;
+};
+
+// A picture decoded whole is converted to sRGB and turned upright afterwards.
+void FinishWhole(raster::Bitmap24& picture, int orientation,
+                 const std::vector<std::uint8_t>& profile) {
   // CMYK pictures carry CMYK profiles, which the conversion leaves alone.
   SrgbConversion(Bytes(profile.data(), profile.size()), PixelLayout::Bgr)
       .Convert(picture.Scanline(0), picture.Width(), picture.Height(), picture.Pitch());
   ApplyOrientation(picture, orientation);
+}
+
+}  // namespace
+
+bool DecodeJpeg(Bytes file, raster::Bitmap24& out) {
+  raster::Bitmap24 picture;
+  WholePicture sink(picture);
+  int orientation = 1;
+  std::vector<std::uint8_t> profile;
+  if (!Decode(file, sink, orientation, profile)) return false;
+  FinishWhole(picture, orientation, profile);
+  out = std::move(picture);
+  return true;
+}
+
+bool DecodeJpegScaled(Bytes file, const ScaleWhileDecoding& scale, raster::Bitmap24& out,
+                      bool& scaled) {
+  raster::Bitmap24 picture;
+  ScaledPicture sink(scale, picture);
+  int orientation = 1;
+  std::vector<std::uint8_t> profile;
+  if (!Decode(file, sink, orientation, profile)) return false;
+  if (!sink.Scaled()) {
+    FinishWhole(picture, orientation, profile);
+  } else if (orientation != sink.Orientation()) {
+    // An orientation that appeared only after the first scan turns the picture after all.
+    scaled = false;
+    return DecodeJpeg(file, out);
+  }
+  scaled = sink.Scaled();
   out = std::move(picture);
   return true;
 }

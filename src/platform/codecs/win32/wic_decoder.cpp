@@ -131,6 +131,12 @@ bool DecodeJpeg(Bytes file, raster::Bitmap24& out) {
   return DecodeWith(&GUID_ContainerFormatJpeg, file, 0, out, false, true);
 }
 
+// The Imaging Component hands over the whole picture; the caller scales it.
+bool DecodeJpegScaled(Bytes file, const ScaleWhileDecoding&, raster::Bitmap24& out, bool& scaled) {
+  scaled = false;
+  return DecodeJpeg(file, out);
+}
+
 bool DecodeGif(Bytes file, raster::Color background, raster::Bitmap24& out) {
   return DecodeWith(&GUID_ContainerFormatGif, file, background, out, true, false);
 }
