@@ -1,5 +1,6 @@
 #include "platform/codecs/codecs.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -18,9 +19,11 @@ namespace {
 constexpr std::int64_t kMaxFileBytes = 512LL * 1024 * 1024;
 
 // Reads at most kMaxFileBytes + 1 bytes, so a special file that never ends stops too.
-bool ReadBounded(const std::string& path, std::string& bytes) {
+bool ReadBounded(const std::string& path, std::int64_t size, std::string& bytes) {
   auto stream = os::OpenReadStream(path);
   if (!stream) return false;
+  // Room for the whole file at once, not grown and copied as it is read.
+  bytes.reserve(static_cast<std::size_t>(std::min(size, kMaxFileBytes)) + 1);
   char buffer[65536];
   while (bytes.size() <= static_cast<std::size_t>(kMaxFileBytes)) {
     const std::size_t got = stream->Read(buffer, sizeof buffer);
@@ -92,7 +95,7 @@ DecodeResult DecodeFile(const std::string& path, const std::string& upperExtensi
   if (size < 0) return DecodeResult::FileMissing;
   if (size > kMaxFileBytes) return DecodeResult::Damaged;
   std::string bytes;
-  if (!ReadBounded(path, bytes)) return DecodeResult::FileMissing;
+  if (!ReadBounded(path, size, bytes)) return DecodeResult::FileMissing;
   if (bytes.size() > static_cast<std::size_t>(kMaxFileBytes)) return DecodeResult::Damaged;
   const Bytes file(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
   raster::Bitmap24 picture;
