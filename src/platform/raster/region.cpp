@@ -113,21 +113,41 @@ Region Region::FromRect(const Rect& rect) {
 
 namespace {
 
+// The working lists of making a region from rectangles, kept from one call to the next on
+// each thread: a frame's region is made anew for every frame, and lists of hundreds of
+// kilobytes allocated afresh each time cost more in page faults than the work itself.
+struct Scratch {
+  std::vector<Rect> rects, active, merged;
+  std::vector<std::size_t> start, next;
+  std::vector<Span> all, spans;
+  std::vector<int> edges;
+};
+
+Scratch& ThreadScratch() {
+  thread_local Scratch scratch;
+  return scratch;
+}
+
 // Rectangles only a row or a few high, as shapes are made of, are sorted into their rows:
 // the work is the rows they cover, without comparing rectangles with each other.
-Region FromRowsCovered(const std::vector<Rect>& rects, int top, int bottom) {
+Region FromRowsCovered(Scratch& s, int top, int bottom) {
+  const std::vector<Rect>& rects = s.rects;
   const std::size_t rows = static_cast<std::size_t>(bottom - top);
-  std::vector<std::size_t> start(rows + 1, 0);
+  std::vector<std::size_t>& start = s.start;
+  start.assign(rows + 1, 0);
   for (const Rect& r : rects)
     for (int y = r.Top; y < r.Bottom; ++y) ++start[static_cast<std::size_t>(y - top) + 1];
   for (std::size_t k = 0; k < rows; ++k) start[k + 1] += start[k];
-  std::vector<Span> all(start[rows]);
-  std::vector<std::size_t> next(start.begin(), start.end() - 1);
+  std::vector<Span>& all = s.all;
+  all.resize(start[rows]);
+  std::vector<std::size_t>& next = s.next;
+  next.assign(start.begin(), start.end() - 1);
   for (const Rect& r : rects)
     for (int y = r.Top; y < r.Bottom; ++y)
       all[next[static_cast<std::size_t>(y - top)]++] = {r.Left, r.Right};
   Region::Builder builder;
-  std::vector<Span> spans;
+  builder.Reserve(all.size());
+  std::vector<Span>& spans = s.spans;
   for (std::size_t k = 0; k < rows; ++k) {
     spans.assign(all.begin() + static_cast<std::ptrdiff_t>(start[k]),
                  all.begin() + static_cast<std::ptrdiff_t>(start[k + 1]));
@@ -140,13 +160,14 @@ Region FromRowsCovered(const std::vector<Rect>& rects, int top, int bottom) {
 // Taller rectangles in one sweep down them: between two consecutive top or bottom edges the
 // same rectangles cover every row, so their spans, merged, make one band. The work grows with
 // the edges times the rectangles crossing them.
-Region FromSweep(std::vector<Rect>& rects) {
+Region FromSweep(Scratch& s) {
+  std::vector<Rect>& rects = s.rects;
   auto byLeft = [](const Rect& a, const Rect& b) { return a.Left < b.Left; };
   std::sort(rects.begin(), rects.end(), [](const Rect& a, const Rect& b) {
     return a.Top != b.Top ? a.Top < b.Top : a.Left < b.Left;
   });
-  std::vector<int> edges;
-  edges.reserve(rects.size() * 2);
+  std::vector<int>& edges = s.edges;
+  edges.clear();
   for (const Rect& r : rects) {
     edges.push_back(r.Top);
     edges.push_back(r.Bottom);
@@ -157,8 +178,10 @@ Region FromSweep(std::vector<Rect>& rects) {
   // The rectangles crossing the sweep stay ordered by their left edges: those starting at an
   // edge are merged in, so each band's spans come out sorted without sorting them again.
   Region::Builder builder;
-  std::vector<Rect> active, merged;
-  std::vector<Span> spans;
+  std::vector<Rect>& active = s.active;
+  std::vector<Rect>& merged = s.merged;
+  std::vector<Span>& spans = s.spans;
+  active.clear();
   std::size_t next = 0;
   for (std::size_t e = 0; e + 1 < edges.size(); ++e) {
     const int top = edges[e], bottom = edges[e + 1];
@@ -185,34 +208,39 @@ Region FromSweep(std::vector<Rect>& rects) {
   return builder.Finish();
 }
 
+// The region of the rectangles gathered in s.rects.
+Region FromGathered(Scratch& s) {
+  std::erase_if(s.rects, [](const Rect& r) { return r.IsEmpty(); });
+  if (s.rects.empty()) return {};
+  long long rowsCovered = 0;
+  int top = s.rects.front().Top, bottom = s.rects.front().Bottom;
+  for (const Rect& r : s.rects) {
+    top = std::min(top, r.Top);
+    bottom = std::max(bottom, r.Bottom);
+    rowsCovered += r.Height();
+  }
+  // Whichever costs less: the rows covered, or sorting the rectangles.
+  const std::size_t count = s.rects.size();
+  const long long sortCost = static_cast<long long>(count) * std::bit_width(count) * 4;
+  if (rowsCovered + (static_cast<long long>(bottom) - top) <= sortCost)
+    return FromRowsCovered(s, top, bottom);
+  return FromSweep(s);
+}
+
 }  // namespace
 
 Region Region::FromRects(std::span<const Rect> rects) {
-  std::vector<Rect> pending;
-  pending.reserve(rects.size());
-  long long rowsCovered = 0;
-  int top = 0, bottom = 0;
-  for (const Rect& r : rects) {
-    if (r.IsEmpty()) continue;
-    top = pending.empty() ? r.Top : std::min(top, r.Top);
-    bottom = pending.empty() ? r.Bottom : std::max(bottom, r.Bottom);
-    rowsCovered += r.Height();
-    pending.push_back(r);
-  }
-  if (pending.empty()) return {};
-  // Whichever costs less: the rows covered, or sorting the rectangles.
-  const long long sortCost =
-      static_cast<long long>(pending.size()) * std::bit_width(pending.size()) * 4;
-  if (rowsCovered + (static_cast<long long>(bottom) - top) <= sortCost)
-    return FromRowsCovered(pending, top, bottom);
-  return FromSweep(pending);
+  Scratch& s = ThreadScratch();
+  s.rects.assign(rects.begin(), rects.end());
+  return FromGathered(s);
 }
 
 Region Region::FromRegions(std::span<const Region> regions) {
-  std::vector<Rect> rects;
+  Scratch& s = ThreadScratch();
+  s.rects.clear();
   for (const Region& region : regions)
-    rects.insert(rects.end(), region.rects_.begin(), region.rects_.end());
-  return FromRects(rects);
+    s.rects.insert(s.rects.end(), region.rects_.begin(), region.rects_.end());
+  return FromGathered(s);
 }
 
 Region Region::United(const Region& other) const {

@@ -22,6 +22,8 @@ class Region::Builder {
   // As AddBand, for spans that are already sorted and neither overlap nor touch.
   void AddSortedBand(int top, int bottom, const std::vector<Span>& spans);
   Region Finish();
+  // Room for this many rectangles, so that a large region is not moved while it grows.
+  void Reserve(std::size_t rects) { rects_.reserve(rects); }
 
  private:
   std::vector<Rect> rects_;
