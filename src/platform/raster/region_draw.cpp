@@ -6,10 +6,7 @@
 #include "platform/raster/blit.h"
 #include "platform/raster/region.h"
 #include "platform/raster/row_bands.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "platform/raster/row_blend.h"
 
 namespace raster {
 
@@ -41,30 +38,6 @@ inline void CopyBytes(std::uint8_t* out, const std::uint8_t* in, std::size_t n) 
   } else {
     for (std::size_t i = 0; i < n; ++i) out[i] = in[i];
   }
-}
-
-// out = mask ? inside : outside, byte by byte, for one row of n bytes.
-void BlendRow(std::uint8_t* out, const std::uint8_t* outside, const std::uint8_t* inside,
-              const std::uint8_t* mask, std::size_t n) {
-  std::size_t i = 0;
-#if defined(__SSE2__)
-  if (n >= 16) {
-    auto blend16 = [&](std::size_t at) {
-      const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + at));
-      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(inside + at));
-      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(outside + at));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at),
-                       _mm_or_si128(_mm_and_si128(m, a), _mm_andnot_si128(m, b)));
-    };
-    for (; i + 16 <= n; i += 16) blend16(i);
-    // The last bytes as one more block overlapping the one before: the sources are not the
-    // output, so a byte blended twice comes out the same.
-    if (i < n) blend16(n - 16);
-    return;
-  }
-#endif
-  for (; i < n; ++i)
-    out[i] = static_cast<std::uint8_t>((inside[i] & mask[i]) | (outside[i] & ~mask[i]));
 }
 
 // A band whose spans alternate faster than this many bytes on average is drawn through a byte
