@@ -118,6 +118,8 @@ class TCustomVandriscreen : public ui::GraphicControl, public TPicturePreparatio
 
  protected:
   void HandlePaint(ui::ControlCanvas& canvas) override;
+  // Only the transparent colour lets the form show through.
+  bool Opaque() const override { return !transparentMode_; }
   void Paint(ui::ControlCanvas& canvas) override;
   void HandleSize() override;
   void MouseDown(ui::MouseButton button, int x, int y) override;

@@ -82,7 +82,12 @@ void Form::LayoutControls() {
 
 void Form::PaintArea(raster::Bitmap24& surface, const raster::Rect& area) {
   LayoutControls();
-  OnPaint(surface, area);
+  // A full-window show paints every frame over the whole form: filling it first costs a
+  // frame-sized write for nothing.
+  const bool hidden = std::any_of(controls_.begin(), controls_.end(), [&area](GraphicControl* c) {
+    return c->Visible() && c->Opaque() && c->BoundsRect().Intersected(area) == area;
+  });
+  if (!hidden) OnPaint(surface, area);
   const std::vector<GraphicControl*> controls = controls_;
   for (GraphicControl* control : controls) {
     if (std::find(controls_.begin(), controls_.end(), control) == controls_.end()) continue;

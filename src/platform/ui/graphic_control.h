@@ -57,6 +57,8 @@ class GraphicControl {
   void Update();
 
  protected:
+  // True when Paint draws every pixel of the clip: the form then paints nothing beneath it.
+  virtual bool Opaque() const { return false; }
   // The paint message: by default calls Paint.
   virtual void HandlePaint(ControlCanvas& canvas) { Paint(canvas); }
   // Draws the control; pixels outside canvas.Clip need not be drawn.
