@@ -1,6 +1,7 @@
 #include "effects/row_range_union.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 
 #include "platform/raster/region_builder.h"
@@ -43,35 +44,39 @@ class RowRanges {
   // The spans, sorted and merged, of the rectangles covering the band from top, which lies
   // between two consecutive edges; bands are asked for top to bottom.
   const std::vector<Span>& SpansOfBand(int top) {
-    const std::size_t before = active_.size();
-    const bool changed =
-        std::erase_if(active_, [&](std::size_t k) { return ranges_[k].Bottom <= top; }) > 0;
+    std::erase_if(active_, [&](std::size_t k) { return ranges_[k].Bottom <= top; });
     for (; next_ < ranges_.size() && ranges_[next_].Top <= top; ++next_)
       if (ranges_[next_].Bottom > top) active_.push_back(next_);
-    // The same rectangles as in the band above make the same spans.
-    if (!changed && active_.size() == before) return spans_;
-    spans_.clear();
+    // Bars repeat: the bands alternate between a few sets of rectangles, alike but for their
+    // rows, whose spans are made once.
+    for (Made& made : made_)
+      if (SameSpans(made.Ranges, active_)) return made.Spans;
+    Made& made = made_[nextMade_];
+    nextMade_ = (nextMade_ + 1) % made_.size();
+    made.Ranges = active_;
+    std::vector<Span>& spans = made.Spans;
+    spans.clear();
     for (std::size_t k : active_) {
       const Range& range = ranges_[k];
       merged_.clear();
-      auto s = spans_.begin();
+      auto s = spans.begin();
       for (std::size_t r = range.Begin; r < range.End; ++r) {
-        for (; s != spans_.end() && s->Left < rects_[r].Left; ++s) merged_.push_back(*s);
+        for (; s != spans.end() && s->Left < rects_[r].Left; ++s) merged_.push_back(*s);
         merged_.push_back({rects_[r].Left, rects_[r].Right});
       }
-      merged_.insert(merged_.end(), s, spans_.end());
-      spans_.swap(merged_);
+      merged_.insert(merged_.end(), s, spans.end());
+      spans.swap(merged_);
     }
     // Neighbours that overlap or touch become one span.
     std::size_t kept = 0;
-    for (const Span& s : spans_) {
-      if (kept > 0 && s.Left <= spans_[kept - 1].Right)
-        spans_[kept - 1].Right = std::max(spans_[kept - 1].Right, s.Right);
+    for (const Span& s : spans) {
+      if (kept > 0 && s.Left <= spans[kept - 1].Right)
+        spans[kept - 1].Right = std::max(spans[kept - 1].Right, s.Right);
       else
-        spans_[kept++] = s;
+        spans[kept++] = s;
     }
-    spans_.resize(kept);
-    return spans_;
+    spans.resize(kept);
+    return spans;
   }
 
  private:
@@ -79,12 +84,34 @@ class RowRanges {
     int Top, Bottom;
     std::size_t Begin, End;
   };
+  // The spans made for one set of ranges.
+  struct Made {
+    std::vector<std::size_t> Ranges;
+    std::vector<Span> Spans;
+  };
+
+  // Whether two lists of ranges hold rectangles with the same columns, range by range.
+  bool SameSpans(const std::vector<std::size_t>& a, const std::vector<std::size_t>& b) const {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (a[i] == b[i]) continue;
+      const Range &x = ranges_[a[i]], &y = ranges_[b[i]];
+      if (x.End - x.Begin != y.End - y.Begin) return false;
+      for (std::size_t k = 0; k < x.End - x.Begin; ++k)
+        if (rects_[x.Begin + k].Left != rects_[y.Begin + k].Left ||
+            rects_[x.Begin + k].Right != rects_[y.Begin + k].Right)
+          return false;
+    }
+    return true;
+  }
 
   std::vector<Rect> rects_;
   std::vector<Range> ranges_;
   std::vector<std::size_t> active_;
   std::size_t next_ = 0;
-  std::vector<Span> spans_, merged_;
+  std::array<Made, 4> made_;
+  std::size_t nextMade_ = 0;
+  std::vector<Span> merged_;
 };
 
 std::vector<int> SortedEdges(std::vector<int> edges) {
