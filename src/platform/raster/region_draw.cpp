@@ -93,14 +93,29 @@ void DrawRowsAcrossRegion(Bitmap24& dst, const Bitmap24& outside, const Bitmap24
 void DrawThroughRegion(Bitmap24& dst, int x, int y, const Bitmap24& src, const Region& region) {
   const Rect placed{x, y, x + src.Width(), y + src.Height()};
   const Rect reach = placed.Intersected(dst.BoundsRect());
-  if (reach.IsEmpty() || region.IsEmpty() || reach.Intersected(region.Bounds()).IsEmpty()) return;
-  for (const Rect& r : region.Rects()) {
-    if (r.Top >= reach.Bottom) break;
-    const Rect part = r.Intersected(reach);
-    if (!part.IsEmpty())
-      CopyBlock(dst, part.Left, part.Top, part.Width(), part.Height(), src, part.Left - x,
-                part.Top - y);
+  const Rect drawn = reach.Intersected(region.Bounds());
+  if (reach.IsEmpty() || region.IsEmpty() || drawn.IsEmpty()) return;
+  const std::vector<Rect>& rects = region.Rects();
+  // The parts of the region's rectangles within rows [first, end) of the destination.
+  auto drawRows = [&](int first, int end) {
+    const Rect rows{reach.Left, first, reach.Right, end};
+    auto r = std::partition_point(rects.begin(), rects.end(),
+                                  [first](const Rect& rect) { return rect.Bottom <= first; });
+    for (; r != rects.end() && r->Top < end; ++r) {
+      const Rect part = r->Intersected(rows);
+      if (!part.IsEmpty())
+        CopyBlock(dst, part.Left, part.Top, part.Width(), part.Height(), src, part.Left - x,
+                  part.Top - y);
+    }
+  };
+  if (&dst == &src) {
+    // Within one bitmap a block may read rows another one writes: one pass, as ever.
+    drawRows(drawn.Top, drawn.Bottom);
+    return;
   }
+  // Every row is written from the source alone, so a large drawing goes in two bands.
+  ForRowBands(drawn.Height(), static_cast<long long>(drawn.Width()) * drawn.Height(),
+              [&](int first, int end) { drawRows(drawn.Top + first, drawn.Top + end); });
 }
 
 void DrawAcrossRegion(Bitmap24& dst, const Bitmap24& outside, const Bitmap24& inside,

@@ -291,6 +291,35 @@ std::vector<Region> AcrossRegions(int w, int h) {
   return regions;
 }
 
+// Large drawings go in two bands of rows, one on another thread; small ones, and those within
+// one bitmap, in one pass. Every pixel inside the region and the placed picture comes from
+// the picture, every other one stays.
+TEST(DrawThroughRegionTest, DrawsEveryRegionOfTheFrameStylesAtAnyPlace) {
+  const int sizes[][2] = {{5, 3}, {37, 23}, {613, 431}};
+  for (const auto& size : sizes) {
+    const int w = size[0], h = size[1];
+    const raster::Bitmap24 src = raster_test::CodedPicture(w, h);
+    const std::vector<Region> regions = AcrossRegions(w, h);
+    for (const auto& [ox, oy] : {std::pair{0, 0}, std::pair{-3, 2}, std::pair{w / 3, -h / 4}}) {
+      for (std::size_t k = 0; k < regions.size(); ++k) {
+        SCOPED_TRACE(testing::Message()
+                     << w << "x" << h << " at " << ox << "," << oy << " region " << k);
+        raster::Bitmap24 dst(w, h);
+        dst.Fill(0xFEDCBA);
+        raster::DrawThroughRegion(dst, ox, oy, src, regions[k]);
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x) {
+            const bool onPicture = x - ox >= 0 && x - ox < w && y - oy >= 0 && y - oy < h;
+            const raster::Color want = regions[k].Contains(x, y) && onPicture
+                                           ? src.Pixel(x - ox, y - oy)
+                                           : raster::Color{0xFEDCBA};
+            ASSERT_EQ(dst.Pixel(x, y), want) << x << "," << y;
+          }
+      }
+    }
+  }
+}
+
 TEST(DrawAcrossRegionTest, EveryPixelFromInsideInTheRegionAndFromOutsideElsewhere) {
   // Rows shorter than one vector step, just longer, and long; frames big enough to be drawn in
   // two bands of rows.
