@@ -571,6 +571,45 @@ else
   check "the preview host was built" false
 fi
 
+# Keys steer a packed show of three pictures in order without ending it: Right shows the next
+# picture at once, Left the one before; Escape still ends the show.
+centre_colour() { import -window root -depth 8 -format '%[hex:u.p{320,240}]' info: 2>/dev/null; }
+shows_colour() {  # shows_colour HEX SECONDS
+  local deadline=$((SECONDS + $2))
+  while [ $SECONDS -lt $deadline ]; do
+    [ "$(centre_colour)" = "$1" ] && return 0
+    sleep 0.2
+  done
+  echo "  the screen shows $(centre_colour), not $1"
+  return 1
+}
+steer_args=()
+for colour in red lime blue; do
+  convert -size "${SCREEN_W}x${SCREEN_H}" "xc:$colour" "BMP3:$WORK/$colour.bmp"
+  steer_args+=(--embed "$WORK/$colour.bmp")
+done
+printf '[Set]\r\nImageInterval=60\r\nImageSequence=0\r\nuseeffects=0,\r\nSteeringKeys=1\r\n' \
+  >"$WORK/steer.ini"
+printf '\r\n[Pictures]\r\nred.bmp=1\r\nlime.bmp=1\r\nblue.bmp=1\r\n' >>"$WORK/steer.ini"
+if "$WINE" "$PACKER" --runtime "$SCR" --out "$SAVERS/steer.scr" --settings "$WORK/steer.ini" \
+    "${steer_args[@]}" >/dev/null 2>&1; then
+  start_saver "$SAVERS/steer.scr" /s
+  WINDOW=$(wait_for_window steer.scr 60)
+  check "the steered show shows its first picture" shows_colour FF0000 30
+  if focus_on "$WINDOW"; then
+    xdotool key Right
+    check "Right shows the second picture at once" shows_colour 00FF00 10
+    xdotool key Left
+    check "Left brings the first picture back" shows_colour FF0000 10
+    check "the keys leave the show running" kill -0 "$SAVER_PID"
+  else
+    check "the steered show takes the focus" false
+  fi
+  check "Escape ends the steered show with code 0" stop_saver_by_key "$WINDOW" Escape
+else
+  check "a steered saver was packed" false
+fi
+
 # At 192 DPI the show still starts and covers the screen in device pixels. Wine stretches no
 # window, so this shows that nothing fails at a high DPI; on Windows the manifest checked above
 # is what hands the show its real pixels.
