@@ -111,40 +111,45 @@ void PivotDraw(raster::Bitmap24& screen, const raster::Bitmap24& under,
   // the frame is drawn in tiles of kTileRows x kTileColumns, whose source pixels lie on few
   // enough memory pages to stay at hand, rather than a whole row at a time.
   constexpr int kTileRows = 16, kTileColumns = kPivotChunk;
-  raster::ForRowBands(screen.Height(), PixelsOf(screen), [&](int firstRow, int endRow) {
-    for (int top = firstRow; top < endRow; top += kTileRows) {
-      const int bottom = std::min(top + kTileRows, endRow);
-      PivotRow rows[kTileRows];
-      int runs[kTileRows][2];
-      int left = width, right = 0;
-      for (int y = top; y < bottom; ++y) {
-        const double dy = y - pivotY;
-        const PivotRow row{c, s, dy * s, dy * c, pivotX, pivotY};
-        const auto [xFirst, xEnd] =
-            ColumnsInside(width, c >= 0, w, [&](int x) { return row.SourceX(x); });
-        const auto [yFirst, yEnd] =
-            ColumnsInside(width, s >= 0, h, [&](int x) { return row.SourceY(x); });
-        const int first = std::max(xFirst, yFirst), end = std::max(first, std::min(xEnd, yEnd));
-        rows[y - top] = row;
-        runs[y - top][0] = first;
-        runs[y - top][1] = end;
-        if (first < end) {
-          left = std::min(left, first);
-          right = std::max(right, end);
+  // The costliest frames of all, drawn while the display server copies the last one: in
+  // chunks, so the thread that shares its processor with the server takes fewer of them.
+  constexpr int kChunkRows = 4 * kTileRows;
+  raster::ForRowChunks(
+      screen.Height(), PixelsOf(screen), kChunkRows, [&](int firstRow, int endRow) {
+        for (int top = firstRow; top < endRow; top += kTileRows) {
+          const int bottom = std::min(top + kTileRows, endRow);
+          PivotRow rows[kTileRows];
+          int runs[kTileRows][2];
+          int left = width, right = 0;
+          for (int y = top; y < bottom; ++y) {
+            const double dy = y - pivotY;
+            const PivotRow row{c, s, dy * s, dy * c, pivotX, pivotY};
+            const auto [xFirst, xEnd] =
+                ColumnsInside(width, c >= 0, w, [&](int x) { return row.SourceX(x); });
+            const auto [yFirst, yEnd] =
+                ColumnsInside(width, s >= 0, h, [&](int x) { return row.SourceY(x); });
+            const int first = std::max(xFirst, yFirst), end = std::max(first, std::min(xEnd, yEnd));
+            rows[y - top] = row;
+            runs[y - top][0] = first;
+            runs[y - top][1] = end;
+            if (first < end) {
+              left = std::min(left, first);
+              right = std::max(right, end);
+            }
+            if (&under != &screen) {
+              std::uint8_t* out = screen.Scanline(y);
+              const std::uint8_t* old = under.Scanline(y);
+              std::memcpy(out, old, static_cast<std::size_t>(first) * 3);
+              std::memcpy(out + end * 3, old + end * 3, static_cast<std::size_t>(width - end) * 3);
+            }
+          }
+          for (int x = left; x < right; x += kTileColumns)
+            for (int y = top; y < bottom; ++y) {
+              const int first = std::max(runs[y - top][0], x);
+              const int end = std::min(runs[y - top][1], x + kTileColumns);
+              if (first < end)
+                CopyPivotRun(screen.Scanline(y), newBitmap, rows[y - top], first, end);
+            }
         }
-        if (&under != &screen) {
-          std::uint8_t* out = screen.Scanline(y);
-          const std::uint8_t* old = under.Scanline(y);
-          std::memcpy(out, old, static_cast<std::size_t>(first) * 3);
-          std::memcpy(out + end * 3, old + end * 3, static_cast<std::size_t>(width - end) * 3);
-        }
-      }
-      for (int x = left; x < right; x += kTileColumns)
-        for (int y = top; y < bottom; ++y) {
-          const int first = std::max(runs[y - top][0], x);
-          const int end = std::min(runs[y - top][1], x + kTileColumns);
-          if (first < end) CopyPivotRun(screen.Scanline(y), newBitmap, rows[y - top], first, end);
-        }
-    }
-  });
+      });
 }

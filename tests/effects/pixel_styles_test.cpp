@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -181,6 +182,15 @@ TEST(PixelStyleFramesTest, RowBandsCoverEveryRowOnce) {
       for (int r = first; r < end; ++r) ++seen[static_cast<std::size_t>(r)];
     });
     EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), rows) << rows << " rows";
+    for (const int chunk : {1, 64, 5000}) {
+      std::vector<std::atomic<int>> taken(static_cast<std::size_t>(rows));
+      raster::ForRowChunks(rows, pixels, chunk, [&](int first, int end) {
+        for (int r = first; r < end; ++r) ++taken[static_cast<std::size_t>(r)];
+      });
+      EXPECT_EQ(std::count_if(taken.begin(), taken.end(), [](const auto& t) { return t == 1; }),
+                rows)
+          << rows << " rows in chunks of " << chunk;
+    }
   }
 }
 

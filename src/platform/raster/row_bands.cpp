@@ -1,5 +1,6 @@
 #include "platform/raster/row_bands.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -88,14 +89,23 @@ class Helper {
   std::thread thread_;
 };
 
+Helper& TheHelper() {
+  static Helper helper;
+  return helper;
+}
+
+bool Splits(int rows, long long pixels) {
+  return rows >= 2 && pixels >= kSplitPixels && std::thread::hardware_concurrency() >= 2;
+}
+
 }  // namespace
 
 void ForRowBands(int rows, long long pixels, const std::function<void(int, int)>& work) {
-  if (rows < 2 || pixels < kSplitPixels || std::thread::hardware_concurrency() < 2) {
+  if (!Splits(rows, pixels)) {
     work(0, rows);
     return;
   }
-  static Helper helper;
+  Helper& helper = TheHelper();
   std::unique_lock caller(helper.CallerLock(), std::try_to_lock);
   if (!caller.owns_lock()) {
     work(0, rows);
@@ -106,6 +116,30 @@ void ForRowBands(int rows, long long pixels, const std::function<void(int, int)>
   const std::uint64_t number = helper.Offer(lower);
   work(0, middle);
   helper.Finish(number, lower);
+}
+
+void ForRowChunks(int rows, long long pixels, int chunkRows,
+                  const std::function<void(int, int)>& work) {
+  chunkRows = std::max(chunkRows, 1);
+  if (!Splits(rows, pixels)) {
+    work(0, rows);
+    return;
+  }
+  Helper& helper = TheHelper();
+  std::unique_lock caller(helper.CallerLock(), std::try_to_lock);
+  if (!caller.owns_lock()) {
+    work(0, rows);
+    return;
+  }
+  std::atomic<int> next{0};
+  const std::function<void()> share = [&] {
+    for (int first = next.fetch_add(chunkRows); first < rows; first = next.fetch_add(chunkRows))
+      work(first, std::min(first + chunkRows, rows));
+  };
+  const std::uint64_t number = helper.Offer(share);
+  share();
+  // Every chunk is taken by now; this waits for the helper's last one.
+  helper.Finish(number, share);
 }
 
 }  // namespace raster

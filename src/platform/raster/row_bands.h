@@ -11,7 +11,13 @@ namespace raster {
 // bytes either way.
 void ForRowBands(int rows, long long pixels, const std::function<void(int, int)>& work);
 
-// The frame size from which ForRowBands splits.
+// As ForRowBands, but the rows go out in chunks of chunkRows, each taken by whichever thread is
+// free: where one thread shares its processor (with the display server, say), the other draws
+// more of the frame instead of waiting for it.
+void ForRowChunks(int rows, long long pixels, int chunkRows,
+                  const std::function<void(int, int)>& work);
+
+// The frame size from which ForRowBands and ForRowChunks split.
 inline constexpr long long kSplitPixels = 1LL << 18;
 
 }  // namespace raster
