@@ -5,6 +5,20 @@
 #include "effects/compose_frame.h"
 #include "platform/raster/bitmap24.h"
 
+// Noise, different in every channel, pixel and picture: a pixel from the wrong place shows.
+inline raster::Bitmap24 NoisePicture(int width, int height, std::uint32_t seed) {
+  raster::Bitmap24 picture(width, height);
+  std::uint32_t state = seed;
+  for (int y = 0; y < height; ++y) {
+    std::uint8_t* p = picture.Scanline(y);
+    for (int i = 0; i < width * 3; ++i) {
+      state = state * 1664525u + 1013904223u;
+      p[i] = static_cast<std::uint8_t>(state >> 24);
+    }
+  }
+  return picture;
+}
+
 // Pictures in which every pixel names its own position, so a frame shows which picture and
 // which pixel each of its pixels came from: blue and green carry x and y, red the picture's tag
 // (0x40 or 0x80) in its top bits and the ninth bits of x and y in its low bits.

@@ -6,25 +6,12 @@
 
 #include "effects/compose_frame.h"
 #include "effects/effect_list.h"
+#include "effects/frame_fixture.h"
 #include "effects/shaped_styles.h"
 #include "effects/transition_seed.h"
 #include "util/random.h"
 
 namespace {
-
-// Noise, different in every channel, pixel and picture: a pixel from the wrong place shows.
-raster::Bitmap24 NoisePicture(int w, int h, std::uint32_t salt) {
-  raster::Bitmap24 picture(w, h);
-  std::uint32_t state = salt;
-  for (int y = 0; y < h; ++y) {
-    std::uint8_t* p = picture.Scanline(y);
-    for (int i = 0; i < w * 3; ++i) {
-      state = state * 1664525u + 1013904223u;
-      p[i] = static_cast<std::uint8_t>(state >> 24);
-    }
-  }
-  return picture;
-}
 
 // The first row where two frames differ, or -1.
 int FirstDifferentRow(const raster::Bitmap24& a, const raster::Bitmap24& b) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "effects/compose_frame.h"
+#include "effects/frame_fixture.h"
 #include "effects/transition_seed.h"
 #include "platform/raster/bitmap24.h"
 #include "platform/raster/mul_div.h"
@@ -20,19 +21,6 @@
 namespace {
 
 using raster::Bitmap24;
-
-Bitmap24 Noise(int w, int h, std::uint32_t seed) {
-  Bitmap24 b(w, h);
-  std::uint32_t v = seed;
-  for (int y = 0; y < h; ++y) {
-    std::uint8_t* p = b.Scanline(y);
-    for (int i = 0; i < w * 3; ++i) {
-      v = v * 1664525u + 1013904223u;
-      p[i] = static_cast<std::uint8_t>(v >> 24);
-    }
-  }
-  return b;
-}
 
 void Fade(Bitmap24& screen, const Bitmap24& next, int progress) {
   for (int y = 0; y < screen.Height(); ++y)
@@ -144,7 +132,7 @@ bool SameBytes(const Bitmap24& a, const Bitmap24& b) {
 }
 
 void ExpectPlainFrames(int w, int h, const std::vector<int>& progresses) {
-  const Bitmap24 old = Noise(w, h, 3), next = Noise(w, h, 5);
+  const Bitmap24 old = NoisePicture(w, h, 3), next = NoisePicture(w, h, 5);
   for (int style : {118, 119, 120, 121, 122, 169, 171, 172})
     for (int progress : progresses) {
       SetTransitionSeed(0xABC00000u + static_cast<std::uint32_t>(style * 131 + progress));
