@@ -128,6 +128,15 @@ TEST_F(PackFoldersTest, WarnsOfWhatTheSaverWouldReadOtherwise) {
   OpenPackageFile(In("s.scr"));
   ASSERT_TRUE(PackagePresent);
   EXPECT_EQ(ReadAll(SettingsFileName), document);
+
+  // A single number without its comma leaves no style at all.
+  ASSERT_EQ(Pack({"--runtime", Write("runtime", FillerBytes(1000)), "--settings",
+                  Write("none.ini", "[Set]\nuseeffects=12\n"), "--out", In("n.scr")}),
+            0);
+  EXPECT_NE(ToolLog().find("[Set] useeffects: \"12\" has no comma after it and is ignored: no "
+                           "style is left, so the pictures change without a transition"),
+            std::string::npos)
+      << ToolLog();
 }
 
 // The printed document names every key of the saver with its default, reads back to the

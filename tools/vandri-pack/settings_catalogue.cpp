@@ -244,7 +244,13 @@ std::string CheckSettingValue(const SettingEntry& entry, const std::string& valu
         }
       }
       if (start < value.size()) {
-        return "\"" + value.substr(start) + "\" has no comma after it and is ignored";
+        const std::string ignored =
+            "\"" + value.substr(start) + "\" has no comma after it and is ignored";
+        // A list without any comma is empty: worth saying, as it is easily read as a default.
+        return start == 0 ? ignored +
+                                ": no style is left, so the pictures change without a "
+                                "transition"
+                          : ignored;
       }
       return "";
     }
