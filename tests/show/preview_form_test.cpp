@@ -16,6 +16,7 @@
 #include "show/hosted_show_form.h"
 #include "show/run_vandriscreen.h"
 #include "support/bmp_file.h"
+#include "support/show_globals.h"
 #include "support/temp_env.h"
 #include "support/x_display.h"
 #include "util/run_state.h"
@@ -57,22 +58,13 @@ class PreviewFormTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(DisplayAvailable()) << "no display";
-    savedSettings_ = SaverSetting;
-    savedIni_ = std::move(SettingsIni);
-    savedPackagePresent_ = PackagePresent;
-    SaverSetting = TSaverSetting{};
     SaverSetting.useeffects.reset();
     SaverSetting.ImageInterval = 1;
     SaverSetting.BackgroundColor = Blue;
-    PackagePresent = false;
-    SettingsIni = std::make_unique<TIniFile>();
     HostWindow = host_.Id();
   }
   void TearDown() override {
     HostWindow = 0;
-    SaverSetting = savedSettings_;
-    SettingsIni = std::move(savedIni_);
-    PackagePresent = savedPackagePresent_;
   }
 
   std::string Picture(const std::string& name, raster::Color color, int width, int height) {
@@ -81,11 +73,9 @@ class PreviewFormTest : public ::testing::Test {
     return path;
   }
 
+  ScopedShowGlobals globals_;
   TempEnv env_;
   ForeignWindow host_{40, 30, HostWidth, HostHeight};
-  TSaverSetting savedSettings_;
-  std::unique_ptr<TIniFile> savedIni_;
-  bool savedPackagePresent_ = false;
 };
 
 // The preview's client area covers the host with ten pixels to spare; pictures are fitted to

@@ -20,6 +20,7 @@
 #include "settings/saver_setting.h"
 #include "support/bmp_file.h"
 #include "support/crafted_jpeg.h"
+#include "support/show_globals.h"
 #include "support/temp_env.h"
 #include "support/x_display.h"
 #include "util/random.h"
@@ -38,16 +39,10 @@ class RunVandriscreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(DisplayAvailable()) << "no display";
-    savedSettings_ = SaverSetting;
-    savedIni_ = std::move(SettingsIni);
-    savedPackagePresent_ = PackagePresent;
-    SaverSetting = TSaverSetting{};
     SaverSetting.useeffects.reset();  // effect 0: every picture is shown at once
     SaverSetting.Position = 0;
     SaverSetting.ImageSequence = 0;
     SaverSetting.EffectSpeed2 = 1;  // ten frames of at least a millisecond
-    PackagePresent = false;
-    SettingsIni = std::make_unique<TIniFile>();
     window_.Create();
     window_.SetBounds({0, 0, 320, 240});
   }
@@ -56,9 +51,6 @@ class RunVandriscreenTest : public ::testing::Test {
     driver_.reset();
     display_.reset();
     window_.Close();
-    SaverSetting = savedSettings_;
-    SettingsIni = std::move(savedIni_);
-    PackagePresent = savedPackagePresent_;
   }
 
   std::string Picture(const std::string& name, raster::Color color, int width = 160,
@@ -106,13 +98,11 @@ class RunVandriscreenTest : public ::testing::Test {
     return frame.IsEmpty() ? 0xFFFFFFFF : frame.Pixel(frame.Width() / 2, frame.Height() / 2);
   }
 
+  ScopedShowGlobals globals_;
   TempEnv env_;
   ui::Form window_;
   std::unique_ptr<TVandriscreen> display_;
   std::unique_ptr<TRunVandriscreen> driver_;
-  TSaverSetting savedSettings_;
-  std::unique_ptr<TIniFile> savedIni_;
-  bool savedPackagePresent_ = false;
 };
 
 }  // namespace

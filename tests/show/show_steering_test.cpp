@@ -11,6 +11,7 @@
 #include "show/run_vandriscreen.h"
 #include "show/show_history.h"
 #include "support/bmp_file.h"
+#include "support/show_globals.h"
 #include "support/temp_env.h"
 #include "support/x_display.h"
 #include "util/random.h"
@@ -44,18 +45,12 @@ class ShowSteeringTest : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(DisplayAvailable()) << "no display";
-    savedSettings_ = SaverSetting;
-    savedIni_ = std::move(SettingsIni);
-    savedPackagePresent_ = PackagePresent;
-    SaverSetting = TSaverSetting{};
     SaverSetting.useeffects.reset();
     SaverSetting.useeffects.set(1);  // a transition of ten frames
     SaverSetting.Position = 0;
     SaverSetting.ImageSequence = 0;
     SaverSetting.EffectSpeed2 = 1;
     SaverSetting.ImageInterval = 4;
-    PackagePresent = false;
-    SettingsIni = std::make_unique<TIniFile>();
     for (std::size_t i = 0; i < std::size(Colours); ++i) {
       const std::string path = env_.Path("p" + std::to_string(i) + ".bmp");
       ASSERT_TRUE(WriteSolidBmp(path, 320, 240, Colours[i]));
@@ -69,9 +64,6 @@ class ShowSteeringTest : public ::testing::TestWithParam<int> {
     driver_.reset();
     display_.reset();
     window_.Close();
-    SaverSetting = savedSettings_;
-    SettingsIni = std::move(savedIni_);
-    PackagePresent = savedPackagePresent_;
   }
 
   TRunVandriscreen& Start() {
@@ -107,13 +99,11 @@ class ShowSteeringTest : public ::testing::TestWithParam<int> {
   }
 
   static constexpr raster::Color Colours[] = {0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF};
+  ScopedShowGlobals globals_;
   TempEnv env_;
   ui::Form window_;
   std::unique_ptr<TVandriscreen> display_;
   std::unique_ptr<TRunVandriscreen> driver_;
-  TSaverSetting savedSettings_;
-  std::unique_ptr<TIniFile> savedIni_;
-  bool savedPackagePresent_ = false;
 };
 
 DISPLAY_SUITE(ShowSteeringTest);

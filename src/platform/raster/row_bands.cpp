@@ -94,52 +94,44 @@ Helper& TheHelper() {
   return helper;
 }
 
-bool Splits(int rows, long long pixels) {
-  return rows >= 2 && pixels >= kSplitPixels && std::thread::hardware_concurrency() >= 2;
+// Runs `mine` here and offers `theirs` to the helper, which the caller runs too if the helper
+// has not taken it by then. A small frame, or a call while another caller holds the helper, is
+// worked here whole.
+void ShareWithHelper(int rows, long long pixels, const std::function<void(int, int)>& work,
+                     const std::function<void()>& mine, const std::function<void()>& theirs) {
+  if (rows < 2 || pixels < kSplitPixels || std::thread::hardware_concurrency() < 2) {
+    work(0, rows);
+    return;
+  }
+  Helper& helper = TheHelper();
+  std::unique_lock caller(helper.CallerLock(), std::try_to_lock);
+  if (!caller.owns_lock()) {
+    work(0, rows);
+    return;
+  }
+  const std::uint64_t number = helper.Offer(theirs);
+  mine();
+  helper.Finish(number, theirs);
 }
 
 }  // namespace
 
 void ForRowBands(int rows, long long pixels, const std::function<void(int, int)>& work) {
-  if (!Splits(rows, pixels)) {
-    work(0, rows);
-    return;
-  }
-  Helper& helper = TheHelper();
-  std::unique_lock caller(helper.CallerLock(), std::try_to_lock);
-  if (!caller.owns_lock()) {
-    work(0, rows);
-    return;
-  }
   const int middle = rows / 2;
-  const std::function<void()> lower = [&] { work(middle, rows); };
-  const std::uint64_t number = helper.Offer(lower);
-  work(0, middle);
-  helper.Finish(number, lower);
+  ShareWithHelper(
+      rows, pixels, work, [&] { work(0, middle); }, [&] { work(middle, rows); });
 }
 
 void ForRowChunks(int rows, long long pixels, int chunkRows,
                   const std::function<void(int, int)>& work) {
   chunkRows = std::max(chunkRows, 1);
-  if (!Splits(rows, pixels)) {
-    work(0, rows);
-    return;
-  }
-  Helper& helper = TheHelper();
-  std::unique_lock caller(helper.CallerLock(), std::try_to_lock);
-  if (!caller.owns_lock()) {
-    work(0, rows);
-    return;
-  }
   std::atomic<int> next{0};
+  // Both threads take chunks until none is left; the helper's share ends with its last chunk.
   const std::function<void()> share = [&] {
     for (int first = next.fetch_add(chunkRows); first < rows; first = next.fetch_add(chunkRows))
       work(first, std::min(first + chunkRows, rows));
   };
-  const std::uint64_t number = helper.Offer(share);
-  share();
-  // Every chunk is taken by now; this waits for the helper's last one.
-  helper.Finish(number, share);
+  ShareWithHelper(rows, pixels, work, share, share);
 }
 
 }  // namespace raster
