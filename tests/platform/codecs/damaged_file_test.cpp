@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
@@ -13,6 +12,7 @@
 #include "platform/codecs/codec_fixture.h"
 #include "platform/codecs/codecs.h"
 #include "support/picture_encoders.h"
+#include "support/test_file.h"
 
 namespace {
 
@@ -59,12 +59,6 @@ std::vector<Generated> ModernFiles() {
   };
 }
 
-std::string WriteTemp(const std::string& name, const std::string& bytes) {
-  const std::string path = ::testing::TempDir() + "/" + name;
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-  return path;
-}
-
 // The most memory the process has held, in kilobytes.
 long PeakResidentKilobytes() {
   rusage usage{};
@@ -74,7 +68,7 @@ long PeakResidentKilobytes() {
 
 DecodeResult DecodeBytes(const std::string& bytes, const std::string& extension,
                          raster::Bitmap24& out) {
-  return Decode(WriteTemp("damaged" + extension, bytes), extension, 0, out);
+  return Decode(WriteTestFile("damaged" + extension, bytes), extension, 0, out);
 }
 
 void Put16LE(std::string& s, std::size_t at, int v) {
@@ -137,7 +131,7 @@ TEST(DamagedFileTest, DamagedProfilesAreIgnored) {
         {"JPEG", ".JPG", testenc::EncodeJpeg(p, profile)},
         {"TIFF", ".TIF", testenc::EncodeTiff(p, profile)},
         {"WebP", ".WEBP", testenc::EncodeWebp(p, profile)},
-        {"HEIC", ".HEIC", testenc::EncodeHeif(testenc::HeifCodec::Hevc, p, {profile})},
+        {"HEIC", ".HEIC", testenc::EncodeHeif(testenc::HeifCodec::Hevc, p, {profile, 1, 0, ""})},
     };
     for (const Generated& g : files) {
       raster::Bitmap24 out;

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <chrono>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "platform/codecs/codecs.h"
 #include "support/crafted_jpeg.h"
 #include "support/picture_encoders.h"
+#include "support/test_file.h"
 
 namespace {
 
@@ -22,15 +22,9 @@ using testenc::RgbaPicture;
 
 constexpr raster::Color kBackground = 0x00336699;
 
-std::string WriteTemp(const std::string& name, const std::string& bytes) {
-  const std::string path = ::testing::TempDir() + "/" + name;
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-  return path;
-}
-
 DecodeResult DecodeBytes(const std::string& bytes, const std::string& extension,
                          raster::Bitmap24& out) {
-  return Decode(WriteTemp("bounded" + extension, bytes), extension, kBackground, out);
+  return Decode(WriteTestFile("bounded" + extension, bytes), extension, kBackground, out);
 }
 
 RgbaPicture Plain(int width, int height, std::array<int, 4> rgba) {

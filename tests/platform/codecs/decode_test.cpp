@@ -9,6 +9,7 @@
 #include "platform/codecs/codecs.h"
 #include "platform/codecs/exif_orientation.h"
 #include "support/temp_env.h"
+#include "support/test_file.h"
 
 namespace {
 
@@ -160,9 +161,8 @@ TEST(PnmTest, GreyAndBitmapVariants) {
       {"P1 4 1 0110", ".PBM", {255, 0, 0, 255}},
       {std::string("P4\n4 1\n") + '\x60', ".PBM", {255, 0, 0, 255}},
   };
-  const std::string path = ::testing::TempDir() + "/picture.pnm";
   for (const Case& c : cases) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << c.Bytes;
+    const std::string path = WriteTestFile("picture.pnm", c.Bytes);
     raster::Bitmap24 out;
     ASSERT_EQ(Decode(path, c.Extension, kBackground, out), DecodeResult::Decoded) << c.Bytes;
     ASSERT_EQ(out.Width(), static_cast<int>(c.Grey.size()));

@@ -4,13 +4,13 @@
 
 #include <array>
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/codecs/codec_fixture.h"
 #include "platform/codecs/codecs.h"
 #include "support/picture_encoders.h"
+#include "support/test_file.h"
 
 namespace {
 
@@ -106,8 +106,7 @@ std::string WithExif(const std::string& jpeg, const std::string& tiff) {
 }
 
 raster::Bitmap24 DecodeAs(const std::string& bytes, const std::string& extension) {
-  const std::string path = ::testing::TempDir() + "/oriented" + extension;
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+  const std::string path = WriteTestFile("oriented" + extension, bytes);
   raster::Bitmap24 out;
   EXPECT_EQ(codecs::Decode(path, extension, 0, out), codecs::DecodeResult::Decoded);
   return out;

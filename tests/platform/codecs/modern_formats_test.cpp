@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "platform/codecs/codec_fixture.h"
 #include "platform/codecs/codecs.h"
 #include "support/picture_encoders.h"
+#include "support/test_file.h"
 
 namespace {
 
@@ -38,15 +38,9 @@ RgbaPicture Alpha() {
   return testenc::MakePicture(kAlphaWidth, kAlphaHeight, {kAlpha.begin(), kAlpha.end()});
 }
 
-std::string WriteTemp(const std::string& name, const std::string& bytes) {
-  const std::string path = ::testing::TempDir() + "/" + name;
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-  return path;
-}
-
 DecodeResult DecodeBytes(const std::string& bytes, const std::string& extension,
                          raster::Bitmap24& out) {
-  return Decode(WriteTemp("picture" + extension, bytes), extension, kBackground, out);
+  return Decode(WriteTestFile("picture" + extension, bytes), extension, kBackground, out);
 }
 
 // Each of today's formats, written losslessly, with a profile when one is given.
