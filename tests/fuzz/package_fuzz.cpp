@@ -16,6 +16,7 @@
 #include "scratch_folder.h"
 #include "settings/ini_file.h"
 #include "settings/saver_setting.h"
+#include "util/strings.h"
 #include "util/work_folder.h"
 
 namespace {
@@ -51,8 +52,20 @@ void ResolveList(const char* section) {
   for (std::string& item : items) ResolveMediaItem(item);
 }
 
-// Whatever the package holds, only files directly inside the working and system folders are
-// written.
+// The MPEG library is unpacked alone into a folder of the working folder; nothing else may
+// land there.
+void CheckLibraryFolder() {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(WorkFolder + "decoder/", error)) {
+    const std::string name = entry.path().filename().string();
+    if (entry.is_directory() || entry.is_symlink() || !SameText(name, "MPEGDLL.DLL")) {
+      Broken("written beside the MPEG library: " + name);
+    }
+  }
+}
+
+// Whatever the package holds, only files directly inside the working and system folders, and
+// the library's own folder, are written.
 void CheckRun(const std::string& bytes) {
   StartFresh();
   const std::string saver = ScratchFolder() + "saver.scr";
@@ -72,7 +85,8 @@ void CheckRun(const std::string& bytes) {
     EnsureMpegLibrary();
   }
   PackageStream.reset();
-  CheckWritesStayIn({"work/", "system/"}, {"saver.scr"});
+  CheckWritesStayIn({"work/", "system/", "work/decoder/"}, {"saver.scr"});
+  CheckLibraryFolder();
 }
 
 }  // namespace

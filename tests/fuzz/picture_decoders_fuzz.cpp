@@ -5,6 +5,7 @@
 // starve the others here.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/codecs/codecs.h"
@@ -45,6 +46,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const long long pixels = static_cast<long long>(picture.Width()) * picture.Height();
     if (picture.Width() <= 0 || picture.Height() <= 0) Broken("decoded an empty picture");
     if (pixels > codecs::kMaxPixels) Broken("decoded a picture over the size bound");
+  }
+
+  // The same file again, scaled while it decodes to a size of another shape, as a show fits it.
+  std::optional<codecs::DecodeScale> asked;
+  const codecs::ScaleWhileDecoding scale = [&asked](int width, int height) {
+    asked = codecs::DecodeScale{width / 3 + 1, height * 2 / 5 + 1};
+    return asked;
+  };
+  raster::Bitmap24 fitted;
+  bool scaled = false;
+  if (codecs::DecodeScaled(path, extension, 0x808080, scale, fitted, scaled) ==
+          codecs::DecodeResult::Decoded &&
+      scaled && (!asked || fitted.Width() != asked->Width || fitted.Height() != asked->Height)) {
+    Broken("scaled a picture to another size than asked");
   }
   return 0;
 }
