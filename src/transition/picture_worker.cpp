@@ -51,9 +51,8 @@ bool PictureWorker::HasPicture() const { return Finished() && job_->picture.has_
 
 std::optional<raster::Bitmap24> PictureWorker::Take() {
   if (!Finished()) return std::nullopt;
-  std::optional<raster::Bitmap24> picture = std::move(job_->picture);
-  job_.reset();
-  return picture;
+  const std::shared_ptr<Job> job = std::move(job_);
+  return std::move(job->picture);
 }
 
 void PictureWorker::Abandon() {

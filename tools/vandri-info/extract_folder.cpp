@@ -34,7 +34,9 @@ bool MoveIntoFolder(const fs::path& scratch, const fs::path& folder, bool replac
   if (!replace) {
     std::string taken;
     for (const fs::path& name : names) {
-      if (fs::exists(fs::symlink_status(folder / name, failure))) taken += " " + name.string();
+      if (fs::exists(fs::symlink_status(folder / name, failure))) {
+        taken.append(" ").append(name.string());
+      }
     }
     if (!taken.empty()) {
       error = folder.string() + " already holds" + taken +

@@ -145,7 +145,7 @@ SettingEntry EntryOf(const SettingKey& key, const TSaverSetting& defaults) {
   std::visit(Overloaded{
                  [&](bool TSaverSetting::*field) {
                    entry.Type = SettingEntry::Kind::Boolean;
-                   entry.Default = defaults.*field ? "1" : "0";
+                   entry.Default = defaults.*field ? '1' : '0';
                  },
                  [&](std::uint8_t TSaverSetting::*field) {
                    entry.Default = std::to_string(defaults.*field);
@@ -244,8 +244,9 @@ std::string CheckSettingValue(const SettingEntry& entry, const std::string& valu
         }
       }
       if (start < value.size()) {
-        const std::string ignored =
-            "\"" + value.substr(start) + "\" has no comma after it and is ignored";
+        const std::string ignored = std::string("\"")
+                                        .append(value, start)
+                                        .append("\" has no comma after it and is ignored");
         // A list without any comma is empty: worth saying, as it is easily read as a default.
         return start == 0 ? ignored +
                                 ": no style is left, so the pictures change without a "

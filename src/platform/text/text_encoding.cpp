@@ -65,7 +65,7 @@ std::u32string DecodeText(std::string_view bytes) {
   std::u32string result;
   result.reserve(bytes.size());
   if (IsValidUtf8(bytes)) {
-    char32_t c;
+    char32_t c = 0;
     for (std::size_t i = 0; i < bytes.size();) {
       NextUtf8(bytes, i, c);
       result.push_back(c);

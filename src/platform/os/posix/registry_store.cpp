@@ -121,12 +121,14 @@ RegistryStore RegistryStore::Parse(const std::string& text) {
 std::string RegistryStore::Serialize() const {
   std::string text;
   for (const RegistryKeyData& key : keys_) {
-    text += "[" + Escape(key.Path) + "]\n";
+    text.append("[").append(Escape(key.Path)).append("]\n");
     for (const RegistryValue& value : key.Values) {
       if (value.Type == RegistryValueType::Dword) {
-        text += "d " + Escape(value.Name) + "=" + std::to_string(value.Dword) + "\n";
+        text.append("d ").append(Escape(value.Name)).append("=");
+        text.append(std::to_string(value.Dword)).append("\n");
       } else if (value.Type == RegistryValueType::String) {
-        text += "s " + Escape(value.Name) + "=" + Escape(value.Text) + "\n";
+        text.append("s ").append(Escape(value.Name)).append("=");
+        text.append(Escape(value.Text)).append("\n");
       }
     }
   }

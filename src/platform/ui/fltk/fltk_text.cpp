@@ -50,7 +50,7 @@ Fl_Font FontSlot(const std::string& family) {
   // The leading space asks for the regular style; the font matcher picks a substitute for a
   // family the system does not have.
   static std::map<Fl_Font, std::string> names;
-  names[next] = " " + InstalledFamily(family);
+  names[next] = std::string(" ").append(InstalledFamily(family));
   Fl::set_font(next, names[next].c_str());
   slots[family] = next;
   return next++;
