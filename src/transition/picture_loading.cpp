@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "platform/codecs/codecs.h"
-#include "transition/picture_preparation.h"
 #include "util/strings.h"
 
 namespace {

@@ -20,6 +20,7 @@
 #include "effects/compose_frame.h"
 #include "effects/transition_seed.h"
 #include "platform/raster/bitmap24.h"
+#include "support/pixel_checksum.h"
 #include "support/source_dir.h"
 #include "util/random.h"
 
@@ -54,15 +55,6 @@ raster::Bitmap24 TexturedPicture(int w, int h, std::uint32_t salt) {
   return picture;
 }
 
-std::uint64_t Checksum(const raster::Bitmap24& frame) {
-  std::uint64_t sum = 0xCBF29CE484222325ull;
-  for (int y = 0; y < frame.Height(); ++y) {
-    const std::uint8_t* row = frame.Scanline(y);
-    for (int i = 0; i < frame.Width() * 3; ++i) sum = (sum ^ row[i]) * 0x100000001B3ull;
-  }
-  return sum;
-}
-
 // "style WxH stepS fwd|rev p:checksum ..." for one style: a forward and a reverse run through
 // the progress values on one screen, as the transition composes them, at each size and step.
 std::vector<std::string> PinLines(int style) {
@@ -87,7 +79,7 @@ std::vector<std::string> PinLines(int style) {
                              .NewBitmap = newPicture,
                              .ScreenBitmap = screen};
           ComposeFrame(frame);
-          line << ' ' << progress << ':' << std::hex << Checksum(screen) << std::dec;
+          line << ' ' << progress << ':' << std::hex << PixelChecksum(screen) << std::dec;
         }
         lines.push_back(line.str());
       }

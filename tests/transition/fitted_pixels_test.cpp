@@ -12,6 +12,7 @@
 #include "platform/codecs/codec_fixture.h"
 #include "platform/os/files.h"
 #include "support/picture_encoders.h"
+#include "support/pixel_checksum.h"
 #include "support/temp_env.h"
 #include "transition/picture_container.h"
 #include "transition/picture_loading.h"
@@ -22,15 +23,6 @@ namespace {
 constexpr raster::Color kColor = 0x00204080;
 // The photo as decoded.
 constexpr std::uint64_t kLoadedSum = 0x12c14d5102a93e1b;
-
-std::uint64_t Checksum(const raster::Bitmap24& picture) {
-  std::uint64_t sum = 0xCBF29CE484222325ull;
-  for (int y = 0; y < picture.Height(); ++y) {
-    const std::uint8_t* row = picture.Scanline(y);
-    for (int i = 0; i < picture.Width() * 3; ++i) sum = (sum ^ row[i]) * 0x100000001B3ull;
-  }
-  return sum;
-}
 
 struct Pin {
   WindowSize Window;
@@ -61,8 +53,8 @@ TEST(FittedPixelsTest, APhotoLoadsAndFitsToThePinnedPixels) {
   PictureContainer loaded;
   LoadGraphicFile(kColor, loaded, path);
   ASSERT_TRUE(loaded.HasGraphic());
-  EXPECT_EQ(Checksum(loaded.Graphic()), kLoadedSum)
-      << std::hex << "0x" << Checksum(loaded.Graphic());
+  EXPECT_EQ(PixelChecksum(loaded.Graphic()), kLoadedSum)
+      << std::hex << "0x" << PixelChecksum(loaded.Graphic());
   for (const Pin& pin : kPins) {
     const raster::Bitmap24 fitted =
         FitLoadedPicture(loaded.Graphic(), pin.Window, pin.SizeMode, kColor);
@@ -70,14 +62,14 @@ TEST(FittedPixelsTest, APhotoLoadsAndFitsToThePinnedPixels) {
                  " mode " + std::to_string(pin.SizeMode));
     EXPECT_EQ(fitted.Width(), pin.Width);
     EXPECT_EQ(fitted.Height(), pin.Height);
-    EXPECT_EQ(Checksum(fitted), pin.Sum) << std::hex << "0x" << Checksum(fitted);
+    EXPECT_EQ(PixelChecksum(fitted), pin.Sum) << std::hex << "0x" << PixelChecksum(fitted);
     // Scaled as it is decoded, without the full-size picture.
     const std::optional<raster::Bitmap24> direct =
         LoadFittedPicture(kColor, path, pin.Window, pin.SizeMode);
     ASSERT_TRUE(direct.has_value());
     EXPECT_EQ(direct->Width(), pin.Width);
     EXPECT_EQ(direct->Height(), pin.Height);
-    EXPECT_EQ(Checksum(*direct), pin.Sum) << std::hex << "0x" << Checksum(*direct);
+    EXPECT_EQ(PixelChecksum(*direct), pin.Sum) << std::hex << "0x" << PixelChecksum(*direct);
   }
 }
 
@@ -125,7 +117,7 @@ TEST(FittedPixelsTest, ScaledWhileDecodingGivesThePixelsOfTheLoadedPictureFitted
         ASSERT_TRUE(direct.has_value());
         EXPECT_EQ(direct->Width(), expected.Width());
         EXPECT_EQ(direct->Height(), expected.Height());
-        EXPECT_EQ(Checksum(*direct), Checksum(expected));
+        EXPECT_EQ(PixelChecksum(*direct), PixelChecksum(expected));
       }
   }
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/raster/cpu_features.h"
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define VANDRI_RESAMPLE_VECTORS 1
@@ -52,32 +54,11 @@ void ResampleColumnsPortable(const ResampleAxis& rows, int y, const std::uint16_
   ColumnsFrom(rows, y, in, out, 0, length);
 }
 
-bool CanShuffleResampleRows() {
-#ifdef VANDRI_RESAMPLE_VECTORS
-  static const bool canShuffle = __builtin_cpu_supports("ssse3");
-  return canShuffle;
-#else
-  return false;
-#endif
-}
+bool CanShuffleResampleRows() { return Cpu().Ssse3; }
 
-bool CanWidenResampleRows() {
-#ifdef VANDRI_RESAMPLE_VECTORS
-  static const bool canWiden = __builtin_cpu_supports("avx2");
-  return canWiden;
-#else
-  return false;
-#endif
-}
+bool CanWidenResampleRows() { return Cpu().Avx2; }
 
-bool CanVectorResampleColumns() {
-#ifdef VANDRI_RESAMPLE_VECTORS
-  static const bool canVector = __builtin_cpu_supports("sse2");
-  return canVector;
-#else
-  return false;
-#endif
-}
+bool CanVectorResampleColumns() { return Cpu().Sse2; }
 
 #ifdef VANDRI_RESAMPLE_VECTORS
 

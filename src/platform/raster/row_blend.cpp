@@ -1,5 +1,7 @@
 #include "platform/raster/row_blend.h"
 
+#include "platform/raster/cpu_features.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -57,14 +59,7 @@ void BlendRowWide(std::uint8_t* out, const std::uint8_t* outside, const std::uin
   BlendRowNarrow(out, outside, inside, mask, n);
 }
 
-bool CanBlendWide() {
-#ifdef VANDRI_ROW_BLEND_WIDE
-  static const bool canBlendWide = __builtin_cpu_supports("avx2");
-  return canBlendWide;
-#else
-  return false;
-#endif
-}
+bool CanBlendWide() { return Cpu().Avx2; }
 
 void BlendRow(std::uint8_t* out, const std::uint8_t* outside, const std::uint8_t* inside,
               const std::uint8_t* mask, std::size_t n) {

@@ -6,6 +6,8 @@
 #include <limits>
 #include <utility>
 
+#include "platform/raster/cpu_features.h"
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <tmmintrin.h>
 #define VANDRI_ROW_SHUFFLE 1
@@ -70,14 +72,7 @@ RowGather::RowGather(std::vector<std::uint32_t> offsets, std::uint32_t sourceRow
   }
 }
 
-bool RowGather::CanShuffle() {
-#ifdef VANDRI_ROW_SHUFFLE
-  static const bool canShuffle = __builtin_cpu_supports("ssse3");
-  return canShuffle;
-#else
-  return false;
-#endif
-}
+bool RowGather::CanShuffle() { return Cpu().Ssse3; }
 
 void RowGather::Apply(std::uint8_t* out, const std::uint8_t* in) const {
   if (CanShuffle()) {

@@ -125,9 +125,9 @@ void StretchCopy(Bitmap24& dst, int dx, int dy, int dw, int dh, const Bitmap24& 
   const RowGather gather(std::move(offsets), sourceRowBytes);
   // The gather may read 32 bytes past a pixel of the row, as it may in a bitmap.
   std::vector<std::uint8_t> rowCopy(inPlace && !straight ? sourceRowBytes + 32 : 0);
+  const int count = static_cast<int>(rows.source.size());
   // Rows [begin, end) of the run, in the order chosen.
   auto drawRows = [&](int begin, int end) {
-    const int count = static_cast<int>(rows.source.size());
     int previousSource = -1, previousRow = -1;
     for (int i = begin; i < end; ++i) {
       const int k = order > 0 ? i : count - 1 - i;
@@ -153,7 +153,6 @@ void StretchCopy(Bitmap24& dst, int dx, int dy, int dw, int dh, const Bitmap24& 
       gather.Apply(out, in);
     }
   };
-  const int count = static_cast<int>(rows.source.size());
   if (inPlace) {
     // Within one bitmap a row may read what the rows before it wrote: one pass, in order.
     drawRows(0, count);

@@ -2,6 +2,8 @@
 
 #include <bit>
 
+#include "platform/raster/cpu_features.h"
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <tmmintrin.h>
 #define VANDRI_PACK_SHUFFLE 1
@@ -33,11 +35,6 @@ void PackRowDirect(const std::uint8_t* in, std::uint32_t* out, int count) {
 }
 
 #ifdef VANDRI_PACK_SHUFFLE
-bool CanShuffle() {
-  static const bool canShuffle = __builtin_cpu_supports("ssse3");
-  return canShuffle;
-}
-
 // Four pixels per shuffle; a 16-byte load reads 4 bytes past them, so the last five or fewer
 // pixels of a row go one by one.
 __attribute__((target("ssse3"))) void PackRowShuffled(const std::uint8_t* in, std::uint32_t* out,
@@ -67,7 +64,7 @@ void PixelPacker::PackArea(const raster::Bitmap24& bitmap, const raster::Rect& a
     const std::uint8_t* p = bitmap.Scanline(y) + area.Left * 3;
     if (direct) {
 #ifdef VANDRI_PACK_SHUFFLE
-      if (CanShuffle()) {
+      if (raster::Cpu().Ssse3) {
         PackRowShuffled(p, out, width);
         continue;
       }
